@@ -1,0 +1,171 @@
+#include "app/Prompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace tw {
+
+namespace {
+
+QString titleOr(const QString& title) {
+    return title.isEmpty() ? QApplication::applicationName() : title;
+}
+
+QMessageBox::Icon iconFor(BoxKind kind) {
+    switch (kind) {
+        case BoxKind::Information:
+            return QMessageBox::Information;
+        case BoxKind::Confirmation:
+            return QMessageBox::Question;
+        case BoxKind::Warning:
+            return QMessageBox::Warning;
+        case BoxKind::Error:
+            return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The real dialogs.
+class QtPrompts final : public Prompts {
+public:
+    void message(const QString& text, BoxKind kind, const QString& title) override {
+        QMessageBox box(iconFor(kind), titleOr(title), text, QMessageBox::Ok, dialogParent());
+        box.exec();
+    }
+
+    Answer ask(const QString& text, Buttons buttons, BoxKind kind, const QString& title) override {
+        QMessageBox::StandardButtons set = QMessageBox::Yes | QMessageBox::No;
+        if (buttons == Buttons::YesNoCancel) {
+            set |= QMessageBox::Cancel;
+        } else if (buttons == Buttons::Ok) {
+            set = QMessageBox::Ok;
+        }
+        QMessageBox box(iconFor(kind), titleOr(title), text, set, dialogParent());
+        switch (box.exec()) {
+            case QMessageBox::Yes:
+                return Answer::Yes;
+            case QMessageBox::No:
+                return Answer::No;
+            case QMessageBox::Ok:
+                return Answer::Ok;
+            default:
+                return Answer::Cancel;
+        }
+    }
+
+    void error(const QString& text) override {
+        QMessageBox box(QMessageBox::Critical, titleOr({}), text, QMessageBox::Ok, dialogParent());
+        box.exec();
+    }
+
+    QString openFile(const FileDialogSpec& spec) override { return runFileDialog(spec, true); }
+    QString saveFile(const FileDialogSpec& spec) override { return runFileDialog(spec, false); }
+
+    QString chooseFolder(const QString& title, const QString& start) override {
+        return QFileDialog::getExistingDirectory(dialogParent(), title, start);
+    }
+
+    FontChoice chooseFont(const QFont& initial, const QColor& initialColor,
+                          const std::function<void(const QFont&)>& onApply) override {
+        QFontDialog dialog(initial, dialogParent());
+        // The dialog's Apply button hands the current font to the caller.
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+            QPushButton* apply = buttons->addButton(QDialogButtonBox::Apply);
+            QObject::connect(apply, &QPushButton::clicked, &dialog,
+                             [&] { onApply(dialog.currentFont()); });
+        }
+        FontChoice choice;
+        choice.accepted = dialog.exec() == QDialog::Accepted;
+        choice.font = choice.accepted ? dialog.selectedFont() : dialog.currentFont();
+        choice.color = initialColor;
+        return choice;
+    }
+
+    std::optional<QColor> chooseColor(const QColor& initial) override {
+        QColor colour = QColorDialog::getColor(initial, dialogParent());
+        if (!colour.isValid()) {
+            return std::nullopt;
+        }
+        return colour;
+    }
+
+    bool choosePrinter(QPrinter& printer) override {
+        QPrintDialog dialog(&printer, dialogParent());
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    std::optional<int> askInteger(const QString& title, const QString& label, int value, int min,
+                                  int max) override {
+        bool ok = false;
+        int result = QInputDialog::getInt(dialogParent(), title, label, value, min, max, 1, &ok);
+        if (!ok) {
+            return std::nullopt;
+        }
+        return result;
+    }
+
+    void beep() override { QApplication::beep(); }
+
+private:
+    static QString runFileDialog(const FileDialogSpec& spec, bool open) {
+        QFileDialog dialog(dialogParent(), spec.title, spec.directory,
+                           QtFilterFromPairs(spec.filter));
+        dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(spec.defaultSuffix);
+        // The program asks about overwriting itself.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return {};
+        }
+        return dialog.selectedFiles().constFirst();
+    }
+};
+
+std::unique_ptr<Prompts>& installed() {
+    static std::unique_ptr<Prompts> prompts;
+    return prompts;
+}
+
+QPointer<QWidget>& parentWidget() {
+    static QPointer<QWidget> parent;
+    return parent;
+}
+
+}  // namespace
+
+Prompts& Prompts::get() {
+    auto& current = installed();
+    if (!current) {
+        current = std::make_unique<QtPrompts>();
+    }
+    return *current;
+}
+
+void Prompts::install(std::unique_ptr<Prompts> prompts) { installed() = std::move(prompts); }
+
+void Prompts::setDialogParent(QWidget* parent) { parentWidget() = parent; }
+
+QWidget* Prompts::dialogParent() { return parentWidget().data(); }
+
+QString QtFilterFromPairs(const QString& pairs) {
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+}  // namespace tw

@@ -1,0 +1,87 @@
+#pragma once
+// Every question the program puts to the user goes through this one seam: message and
+// confirmation boxes, the general error box, file, font, colour, folder and print dialogs,
+// the go-to-line input and the short beep. The real implementation shows Qt dialogs; tests
+// install a scripted one that answers from a queue and records what was shown.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace tw {
+
+enum class Answer { Ok, Yes, No, Cancel };
+
+// Which buttons a question offers.
+enum class Buttons { Ok, YesNo, YesNoCancel };
+
+// The icon of a box: plain information, a question (confirmation), a warning or an error.
+enum class BoxKind { Information, Confirmation, Warning, Error };
+
+struct FileDialogSpec {
+    QString title;
+    QString filter;         // "HTML Documents|*.htm;*.html|All Files|*.*" (pairs split by '|')
+    QString defaultSuffix;  // "html", added when the chosen name has none
+    QString directory;      // start folder; empty: the dialog's own choice
+};
+
+// Answer of the font dialog; `applied` fonts were already handed to the apply callback.
+struct FontChoice {
+    bool accepted = false;
+    QFont font;
+    QColor color;
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // A box with an OK button. `title` empty: the application title.
+    virtual void message(const QString& text, BoxKind kind = BoxKind::Information,
+                         const QString& title = QString()) = 0;
+    // A question; the answer is one of the offered buttons.
+    virtual Answer ask(const QString& text, Buttons buttons,
+                       BoxKind kind = BoxKind::Confirmation, const QString& title = QString()) = 0;
+    // The application's general error box for an error that escaped a handler.
+    virtual void error(const QString& text) = 0;
+    // File dialogs: the chosen path, or an empty string when cancelled.
+    virtual QString openFile(const FileDialogSpec& spec) = 0;
+    virtual QString saveFile(const FileDialogSpec& spec) = 0;
+    // Folder dialog: the chosen folder, or empty when cancelled.
+    virtual QString chooseFolder(const QString& title, const QString& start) = 0;
+    // Font dialog with an Apply button; `onApply` runs for every press of Apply.
+    virtual FontChoice chooseFont(const QFont& initial, const QColor& initialColor,
+                                  const std::function<void(const QFont&)>& onApply) = 0;
+    // Colour dialog: the chosen colour, or nothing when cancelled.
+    virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
+    // Print dialog: true when the user asked to print (the printer is then set up).
+    virtual bool choosePrinter(QPrinter& printer) = 0;
+    // A small input box for a whole number; nothing when cancelled.
+    virtual std::optional<int> askInteger(const QString& title, const QString& label, int value,
+                                          int min, int max) = 0;
+    // The short error sound.
+    virtual void beep() = 0;
+
+    // The prompts in use. Until one is installed, the Qt dialogs.
+    static Prompts& get();
+    // Installs `prompts` (the program keeps it); nullptr goes back to the Qt dialogs.
+    static void install(std::unique_ptr<Prompts> prompts);
+
+    // The widget dialogs are parented to (the main window once it exists).
+    static void setDialogParent(QWidget* parent);
+    static QWidget* dialogParent();
+};
+
+// Splits a filter of the form "Name|pattern;pattern|Name|pattern" into Qt's
+// "Name (pattern pattern);;Name (pattern)" notation.
+QString QtFilterFromPairs(const QString& pairs);
+
+}  // namespace tw

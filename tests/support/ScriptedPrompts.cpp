@@ -1,0 +1,96 @@
+#include "tests/support/ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::test {
+
+namespace {
+template <typename T>
+T take(QQueue<T>& queue, const char* what, T fallback) {
+    if (queue.isEmpty()) {
+        ADD_FAILURE() << "no scripted answer for a " << what << " dialog";
+        return fallback;
+    }
+    return queue.dequeue();
+}
+}  // namespace
+
+void ScriptedPrompts::message(const QString& text, BoxKind kind, const QString& title) {
+    shown.append({"message", text, title, kind, Buttons::Ok, {}});
+}
+
+Answer ScriptedPrompts::ask(const QString& text, Buttons buttons, BoxKind kind,
+                            const QString& title) {
+    shown.append({"ask", text, title, kind, buttons, {}});
+    if (answers.isEmpty()) {
+        ADD_FAILURE() << "no scripted answer for the question: " << text.toStdString();
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+    return answers.dequeue();
+}
+
+void ScriptedPrompts::error(const QString& text) {
+    shown.append({"error", text, {}, BoxKind::Error, Buttons::Ok, {}});
+}
+
+QString ScriptedPrompts::openFile(const FileDialogSpec& spec) {
+    shown.append({"open", spec.title, spec.title, BoxKind::Information, Buttons::Ok, spec});
+    return take(files, "open", QString());
+}
+
+QString ScriptedPrompts::saveFile(const FileDialogSpec& spec) {
+    shown.append({"save", spec.title, spec.title, BoxKind::Information, Buttons::Ok, spec});
+    return take(files, "save", QString());
+}
+
+QString ScriptedPrompts::chooseFolder(const QString& title, const QString&) {
+    shown.append({"folder", title, title, BoxKind::Information, Buttons::Ok, {}});
+    return take(files, "folder", QString());
+}
+
+FontChoice ScriptedPrompts::chooseFont(const QFont& initial, const QColor& initialColor,
+                                       const std::function<void(const QFont&)>&) {
+    shown.append({"font", {}, {}, BoxKind::Information, Buttons::Ok, {}});
+    return take(fonts, "font", FontChoice{false, initial, initialColor});
+}
+
+std::optional<QColor> ScriptedPrompts::chooseColor(const QColor&) {
+    shown.append({"color", {}, {}, BoxKind::Information, Buttons::Ok, {}});
+    return take(colors, "colour", std::optional<QColor>());
+}
+
+bool ScriptedPrompts::choosePrinter(QPrinter&) {
+    shown.append({"print", {}, {}, BoxKind::Information, Buttons::Ok, {}});
+    return take(printers, "print", false);
+}
+
+std::optional<int> ScriptedPrompts::askInteger(const QString& title, const QString& label, int,
+                                               int, int) {
+    shown.append({"integer", label, title, BoxKind::Information, Buttons::Ok, {}});
+    return take(integers, "number input", std::optional<int>());
+}
+
+void ScriptedPrompts::beep() { shown.append({"beep", {}, {}, BoxKind::Error, Buttons::Ok, {}}); }
+
+QStringList ScriptedPrompts::texts(const QString& what) const {
+    QStringList result;
+    for (const Shown& s : shown) {
+        if (s.what == what) {
+            result << s.text;
+        }
+    }
+    return result;
+}
+
+int ScriptedPrompts::count(const QString& what) const {
+    return static_cast<int>(texts(what).size());
+}
+
+ScriptedPrompts& InstallScriptedPrompts() {
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts& ref = *prompts;
+    Prompts::install(std::move(prompts));
+    return ref;
+}
+
+}  // namespace tw::test

@@ -1,0 +1,66 @@
+#pragma once
+// Prompts for tests: every box and dialog is answered from a script and recorded. A question
+// with no scripted answer fails the test (and answers Cancel) instead of hanging.
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "app/Prompts.h"
+
+namespace tw::test {
+
+struct Shown {
+    QString what;  // "message", "ask", "error", "open", "save", "folder", "font", "color",
+                   // "print", "integer", "beep"
+    QString text;  // the box's text, or the dialog's title
+    QString title;
+    BoxKind kind = BoxKind::Information;
+    Buttons buttons = Buttons::Ok;
+    FileDialogSpec file;  // for "open" and "save"
+};
+
+class ScriptedPrompts final : public Prompts {
+public:
+    // Scripted answers, used in order.
+    QQueue<Answer> answers;
+    QQueue<QString> files;    // open / save / folder dialogs; "" = cancelled
+    QQueue<std::optional<QColor>> colors;
+    QQueue<FontChoice> fonts;
+    QQueue<std::optional<int>> integers;
+    QQueue<bool> printers;
+
+    // What was shown, in order.
+    QList<Shown> shown;
+
+    void message(const QString& text, BoxKind kind, const QString& title) override;
+    Answer ask(const QString& text, Buttons buttons, BoxKind kind, const QString& title) override;
+    void error(const QString& text) override;
+    QString openFile(const FileDialogSpec& spec) override;
+    QString saveFile(const FileDialogSpec& spec) override;
+    QString chooseFolder(const QString& title, const QString& start) override;
+    FontChoice chooseFont(const QFont& initial, const QColor& initialColor,
+                          const std::function<void(const QFont&)>& onApply) override;
+    std::optional<QColor> chooseColor(const QColor& initial) override;
+    bool choosePrinter(QPrinter& printer) override;
+    std::optional<int> askInteger(const QString& title, const QString& label, int value, int min,
+                                  int max) override;
+    void beep() override;
+
+    // The texts of everything shown of one kind ("message", "ask", "error", ...).
+    QStringList texts(const QString& what) const;
+    int count(const QString& what) const;
+};
+
+// Installs a fresh ScriptedPrompts as the program's prompts and returns it.
+ScriptedPrompts& InstallScriptedPrompts();
+
+// A fresh, empty folder for this test's settings (XDG_CONFIG_HOME points at it).
+QString TestConfigHome();
+
+}  // namespace tw::test

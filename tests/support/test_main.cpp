@@ -1,0 +1,49 @@
+// main() of every test program: a QApplication on the offscreen platform, a fresh settings
+// folder for every test, and prompts that never show a real dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "tests/support/ScriptedPrompts.h"
+
+namespace tw::test {
+
+namespace {
+std::unique_ptr<QTemporaryDir>& configDir() {
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+
+// Gives every test its own empty XDG_CONFIG_HOME and fresh scripted prompts.
+class FreshEnvironment : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        configDir() = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", configDir()->path().toLocal8Bit());
+        InstallScriptedPrompts();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        Prompts::install(nullptr);
+        // Leave no real dialog in use after the test either.
+        InstallScriptedPrompts();
+    }
+};
+}  // namespace
+
+QString TestConfigHome() { return configDir() ? configDir()->path() : QString(); }
+
+}  // namespace tw::test
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tagwright"));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new tw::test::FreshEnvironment);
+    return RUN_ALL_TESTS();
+}

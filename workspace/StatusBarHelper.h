@@ -1,0 +1,31 @@
+#pragma once
+// The main window's status bar StatusBar1: three text panels. Panel 0 shows the caret
+// position, panel 1 "Modified" / "Read Only" / empty, panel 2 the mode or the program's
+// messages.
+
+#include <QStatusBar>
+#include <QString>
+
+class QLabel;
+
+namespace tw {
+
+class TDCMemo;
+
+class TStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit TStatusBar(QWidget* parent = nullptr);
+    QString PanelText(int panel) const;
+    void SetPanelText(int panel, const QString& text);  // writes only when the text differs
+
+private:
+    QLabel* panels_[3];
+};
+
+// Writes the caret position ("line: column", counted from 1) into panel 0, the mode
+// ("Insert" / "Overwrite") into panel 2 when it changed, and "Read Only", "Modified" or
+// nothing into panel 1, for the change bits of TDCMemo::stateChanged.
+void StatusBarHelper(TStatusBar& statusBar, TDCMemo& view, int changeBits);
+
+}  // namespace tw

@@ -1,0 +1,39 @@
+#pragma once
+// The colouring rules a document slot can have, chosen from a file's extension when a file is
+// opened into the slot. The view owns one lexer per kind and sets the slot's lexer on attach.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QsciLexer;
+class QObject;
+
+namespace tw {
+
+enum class SyntaxParser {
+    None,        // no colouring
+    HTML,        // HTMLParser1 (HTML and ASP)
+    JavaScript,  // JavaScriptParser1
+    VBScript,    // VBScriptParser1
+    SQL,         // SqlParser1
+    Perl,        // PerlParser1
+    C,           // CParser1
+    Pascal,      // DelphiParser1
+};
+
+// The parser for a file path by its extension, compared in upper case (".HTM" -> HTML, ...).
+SyntaxParser ParserForExtension(const QString& path);
+
+// The component name of a parser ("HTMLParser1", ...; "" for None).
+QString ParserComponentName(SyntaxParser parser);
+
+// A new lexer for `parser` (nullptr for None), its styles set to the program's colouring
+// table with `font` and the paper colour `paper`.
+QsciLexer* CreateLexer(SyntaxParser parser, const QFont& font, const QColor& paper,
+                       QObject* parent);
+
+// Re-applies font and paper to every style of an existing lexer (font or background changed).
+void ApplyLexerLook(QsciLexer* lexer, SyntaxParser parser, const QFont& font, const QColor& paper);
+
+}  // namespace tw
