@@ -42,7 +42,7 @@ QStringList TMemoSource::Lines() const { return {}; }
 void TMemoSource::SetText(const QString&) {}
 void TMemoSource::LoadUtf8(const QByteArray&, LineBreak) {}
 QByteArray TMemoSource::Utf8() const { return {}; }
-TMemoSource::LineBreak TMemoSource::NewLineBreak() const { return LineBreak::LF; }
+LineBreak TMemoSource::NewLineBreak() const { return LineBreak::LF; }
 bool TMemoSource::IsOverwrite() const { return false; }
 void TMemoSource::SetParser(SyntaxParser parser) { parser_ = parser; }
 void TMemoSource::SwapDocument(TMemoSource&) {}

@@ -20,6 +20,7 @@
 #include <Qsci/qscidocument.h>
 #include <Qsci/qsciscintilla.h>
 
+#include "workspace/LineBreak.h"
 #include "workspace/SyntaxParsers.h"
 
 class QsciLexer;
@@ -97,7 +98,6 @@ public:
     // Loading and saving: the text as UTF-8 bytes, exactly as stored (NUL bytes and every
     // kind of line break kept). Load replaces the text, empties the undo history, clears the
     // modified flag and sets the end-of-line mode that new breaks follow.
-    enum class LineBreak { LF, CRLF, CR };
     void LoadUtf8(const QByteArray& utf8, LineBreak newBreaks);
     QByteArray Utf8() const;
     LineBreak NewLineBreak() const;
