@@ -1,26 +1,205 @@
-// Placeholder: the slots land with the document commands.
 #include "workspace/DocumentSlots.h"
 
+#include <QColor>
+#include <QEvent>
+#include <QFont>
+#include <QPalette>
 #include <QTabBar>
 
 #include "workspace/EditorAdapter.h"
+#include "workspace/StatusBarHelper.h"
 
 namespace tw {
 
+namespace {
+
+const QString kUntitled = QStringLiteral("Untitled");
+const QColor kNavy(0x00, 0x00, 0x80);
+
+// Holds off the tab change handler while the program itself adds, removes or picks tabs.
+class QuietTabs {
+  public:
+    explicit QuietTabs(int& depth) : depth_(depth) { ++depth_; }
+    ~QuietTabs() { --depth_; }
+    QuietTabs(const QuietTabs&) = delete;
+    QuietTabs& operator=(const QuietTabs&) = delete;
+
+  private:
+    int& depth_;
+};
+
+// The document tab control: white, tabs at the bottom edge, hot-tracking, navy "MS Sans
+// Serif" 11 pixels high for the active tab and the window text colour for the others, no
+// tool tips (the file name goes to the status bar instead).
+void StyleTabBar(QTabBar& tabs) {
+    tabs.setObjectName(QStringLiteral("Tab95Control1"));
+    tabs.setShape(QTabBar::RoundedSouth);
+    tabs.setMouseTracking(true);
+    tabs.setAttribute(Qt::WA_Hover, true);
+    tabs.setAutoFillBackground(true);
+    QPalette palette = tabs.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Base, Qt::white);
+    tabs.setPalette(palette);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    tabs.setFont(font);
+    tabs.setExpanding(false);
+}
+
+void ColourTabs(QTabBar& tabs) {
+    for (int i = 0; i < tabs.count(); ++i) {
+        tabs.setTabTextColor(i, i == tabs.currentIndex() ? kNavy : QColor());
+        tabs.setTabToolTip(i, QString());
+    }
+}
+
+}  // namespace
+
 TDocumentSlots::TDocumentSlots(TDCMemo& view, std::array<TMemoSource*, kSlots> sources,
                                QTabBar& tabs, TStatusBar& statusBar, QObject* parent)
-    : QObject(parent), view_(view), sources_(sources), tabs_(tabs), statusBar_(statusBar),
-      tabHints_{" ", " ", " ", " "} {}
-int TDocumentSlots::TabCount() const { return tabs_.count(); }
-int TDocumentSlots::ActiveTab() const { return tabs_.currentIndex(); }
-QString TDocumentSlots::TabCaption(int i) const { return tabs_.tabText(i); }
-void TDocumentSlots::SetTabCaption(int i, const QString& caption) { tabs_.setTabText(i, caption); }
-int TDocumentSlots::AppendTab(const QString& caption) { return tabs_.addTab(caption); }
-void TDocumentSlots::DeleteTab(int i) { tabs_.removeTab(i); }
-TMemoSource* TDocumentSlots::ActiveSource() const { return view_.MemoSource(); }
+    : QObject(parent),
+      view_(view),
+      sources_(sources),
+      tabs_(tabs),
+      statusBar_(statusBar),
+      tabHints_{QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
+                QStringLiteral(" ")} {
+    StyleTabBar(tabs_);
+    {
+        QuietTabs quiet(quietTabs_);
+        while (tabs_.count() > 0) {
+            tabs_.removeTab(tabs_.count() - 1);
+        }
+        tabs_.addTab(kUntitled);
+        tabs_.setCurrentIndex(0);
+    }
+    ColourTabs(tabs_);
+    // At start the view shows the first slot; ActiveFileName stays empty (never saved).
+    if (!view_.MemoSource()) {
+        view_.AttachSource(Source(0));
+    }
+    tabs_.installEventFilter(this);
+    connect(&tabs_, &QTabBar::currentChanged, this, &TDocumentSlots::Tab95Control1Change);
+    connect(&view_, &TDCMemo::stateChanged, this, &TDocumentSlots::DCMemo1StateChange);
+    connect(&view_, &TDCMemo::keyDown, this, &TDocumentSlots::dcmemo1KeyDown);
+    connect(&view_, &TDCMemo::mouseDown, this, &TDocumentSlots::dcmemo1MouseDown);
+}
+
+int TDocumentSlots::TabCount() const {
+    return tabs_.count();
+}
+
+int TDocumentSlots::ActiveTab() const {
+    return tabs_.currentIndex();
+}
+
+QString TDocumentSlots::TabCaption(int i) const {
+    return tabs_.tabText(i);
+}
+
+void TDocumentSlots::SetTabCaption(int i, const QString& caption) {
+    tabs_.setTabText(i, caption);
+}
+
+int TDocumentSlots::AppendTab(const QString& caption) {
+    QuietTabs quiet(quietTabs_);
+    const int index = tabs_.addTab(caption);
+    tabs_.setCurrentIndex(index);
+    ColourTabs(tabs_);
+    return index;
+}
+
+void TDocumentSlots::DeleteTab(int i) {
+    QuietTabs quiet(quietTabs_);
+    tabs_.removeTab(i);
+    ColourTabs(tabs_);
+}
+
+void TDocumentSlots::SetActiveTab(int i) {
+    QuietTabs quiet(quietTabs_);
+    tabs_.setCurrentIndex(i);
+    ColourTabs(tabs_);
+}
+
+TMemoSource* TDocumentSlots::ActiveSource() const {
+    return view_.MemoSource();
+}
+
 void TDocumentSlots::SelectSlot(int i) {
     view_.AttachSource(Source(i));
     activeFileName_ = tabHints_[i];
+    // Switching documents does not report the new one's state by itself.
+    StatusBarHelper(statusBar_, view_, kCaretMoved | kModifiedChanged);
+}
+
+void TDocumentSlots::SetSlotParser(int slot, SyntaxParser parser) {
+    TMemoSource* source = Source(slot);
+    source->SetParser(parser);
+    if (source->IsAttached()) {
+        view_.AttachSource(source);
+    }
+}
+
+void TDocumentSlots::EmptySlot(int i) {
+    Source(i)->LoadUtf8(QByteArray(), LineBreak::LF);
+    encodings_[static_cast<size_t>(i)] = TextEncoding{};
+}
+
+void TDocumentSlots::ExchangeSlots(int from, int to) {
+    Source(to)->SwapDocument(*Source(from));
+    std::swap(encodings_[static_cast<size_t>(from)], encodings_[static_cast<size_t>(to)]);
+    tabHints_.swapItemsAt(from, to);
+}
+
+void TDocumentSlots::ClearAllBuffers() {
+    if (TMemoSource* shown = ActiveSource()) {
+        shown->ClearAll();
+    }
+    for (TMemoSource* source : sources_) {
+        source->ClearAll();
+    }
+}
+
+void TDocumentSlots::Tab95Control1Change(int index) {
+    ColourTabs(tabs_);
+    if (quietTabs_ > 0 || index < 0 || index >= kSlots) {
+        return;
+    }
+    SelectSlot(index);
+}
+
+void TDocumentSlots::Tab95Control1MouseMove() {
+    const int active = ActiveTab();
+    if (active >= 0 && active < kSlots) {
+        statusBar_.SetPanelText(2, tabHints_[active]);
+    }
+}
+
+void TDocumentSlots::DCMemo1StateChange(int changeBits) {
+    StatusBarHelper(statusBar_, view_, changeBits);
+}
+
+void TDocumentSlots::dcmemo1KeyDown() {
+    if (TMemoSource* source = ActiveSource()) {
+        source->SetModified(true);
+    }
+    statusBar_.SetPanelText(1, QStringLiteral("Modified"));
+}
+
+void TDocumentSlots::dcmemo1MouseDown() {
+    dcmemo1KeyDown();
+}
+
+bool TDocumentSlots::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &tabs_) {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::HoverMove) {
+            Tab95Control1MouseMove();
+        } else if (event->type() == QEvent::ToolTip) {
+            return true;  // the file name goes to the status bar, never into a tool tip
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace tw

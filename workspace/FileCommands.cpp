@@ -1,19 +1,288 @@
-// Placeholder: the file commands land in their own change.
 #include "workspace/FileCommands.h"
 
+#include <QApplication>
+#include <QByteArray>
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <exception>
+
+#include "app/Prompts.h"
 #include "workspace/DocumentSlots.h"
+#include "workspace/EditorAdapter.h"
+#include "workspace/StatusBarHelper.h"
+#include "workspace/SyntaxParsers.h"
+#include "workspace/TextCodec.h"
 
 namespace tw {
 
+const QString TFileCommands::kFourDocuments = QStringLiteral(
+    "Sorry, you can currently only open 4 documents at once.  Please close one to open a new "
+    "one.");
+const QString TFileCommands::kSaveYourChanges = QStringLiteral("Do you want to save your changes?");
+const QString TFileCommands::kOverwrite =
+    QStringLiteral("This file exists!  Do you want to over-write it?");
+
+namespace {
+
+const QString kUntitled = QStringLiteral("Untitled");
+const QString kNotSaved = QStringLiteral("File not saved...");
+
+// The busy cursor while a file is read or written.
+class BusyCursor {
+  public:
+    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+QString FileNameOnly(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+}  // namespace
+
+bool IsUnusableFileName(const QString& name) {
+    return name.size() < 4 || name == kUntitled;
+}
+
 TFileCommands::TFileCommands(TDocumentSlots& documents, QObject* parent)
     : QObject(parent), slots_(documents) {}
-bool TFileCommands::NewDocument() { return false; }
-void TFileCommands::Open() {}
-bool TFileCommands::openfile(const QString&) { return false; }
-bool TFileCommands::confirm_save() { return true; }
-bool TFileCommands::SaveDocument() { return false; }
-bool TFileCommands::SaveDocumentAs() { return false; }
-void TFileCommands::CloseDocument() {}
-bool TFileCommands::CloseQuery() { return true; }
+
+FileDialogSpec TFileCommands::OpenDialogSpec() {
+    FileDialogSpec spec;
+    spec.title = QStringLiteral("Open Document");
+    spec.defaultSuffix = QStringLiteral("html");
+    spec.filter = QStringLiteral(
+        "HTML Documents|*.htm;*.html|Active Server Pages|*.asp|Javascript Files|*.js|SQL "
+        "Files|*.sql|Text Files|*.txt|All Files|*.*");
+    return spec;
+}
+
+FileDialogSpec TFileCommands::SaveDialogSpec() {
+    FileDialogSpec spec;
+    spec.title = QStringLiteral("Save Document");
+    spec.defaultSuffix = QStringLiteral("html");
+    spec.filter = QStringLiteral(
+        "HTML Documents|*.htm;*.html|Active Server Pages|*.asp|Text Files|*.txt|All "
+        "Files|*.*");
+    return spec;
+}
+
+bool TFileCommands::NewDocument() {
+    if (slots_.TabCount() >= TDocumentSlots::kSlots) {
+        Prompts::get().message(kFourDocuments);
+        return false;
+    }
+    // The new slot is free, so its buffer is empty; it keeps the colouring rules it last had.
+    const int slot = slots_.AppendTab(kUntitled);
+    slots_.TabHints()[slot] = kUntitled;
+    slots_.SelectSlot(slot);
+    return true;
+}
+
+void TFileCommands::Open() {
+    const QString path = Prompts::get().openFile(OpenDialogSpec());
+    if (!path.isEmpty()) {
+        openfile(path);
+    }
+}
+
+bool TFileCommands::openfile(const QString& path) {
+    if (slots_.TabCount() >= TDocumentSlots::kSlots) {
+        Prompts::get().message(kFourDocuments);
+        return false;
+    }
+    NewDocument();
+    // After a failed read the new empty tab stays open; the error has been shown.
+    if (!LoadIntoActiveSlot(path)) {
+        return false;
+    }
+    slots_.SetSlotParser(slots_.ActiveTab(), ParserForExtension(path));
+    return true;
+}
+
+bool TFileCommands::LoadIntoActiveSlot(const QString& path) {
+    BusyCursor busy;
+    const int slot = slots_.ActiveTab();
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        Prompts::get().error(QStringLiteral("Cannot open \"%1\": it is a folder.").arg(path));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Prompts::get().error(
+            QStringLiteral("Cannot open \"%1\": %2.").arg(path, file.errorString()));
+        return false;
+    }
+    QByteArray raw = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        Prompts::get().error(
+            QStringLiteral("Cannot read \"%1\": %2.").arg(path, file.errorString()));
+        return false;
+    }
+    file.close();
+    DecodedText decoded = DecodeFileBytes(raw);
+    raw = QByteArray();  // only one copy of a large file at a time
+    TMemoSource* source = slots_.Source(slot);
+    source->LoadUtf8(decoded.utf8, decoded.newBreaks);
+    decoded.utf8 = QByteArray();
+    slots_.Encoding(slot) = decoded.encoding;
+    slots_.SetTabCaption(slot, info.fileName());
+    slots_.TabHints()[slot] = path;
+    source->SetModified(false);
+    slots_.ActiveFileName() = path;
+    return true;
+}
+
+bool TFileCommands::WriteSlot(int slot, const QString& path) {
+    BusyCursor busy;
+    QByteArray bytes;
+    try {
+        bytes = EncodeFileBytes(slots_.Source(slot)->Utf8(), slots_.Encoding(slot));
+    } catch (const EncodeError& e) {
+        Prompts::get().error(
+            QStringLiteral("Cannot save \"%1\" in its encoding %2: %3")
+                .arg(path, slots_.Encoding(slot).Describe(), QString::fromUtf8(e.what())));
+        return false;
+    }
+    // Written beside the file under a temporary name and renamed over it once complete, so a
+    // failure at any point leaves the file as it was. An existing file keeps its permissions.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Prompts::get().error(
+            QStringLiteral("Cannot save \"%1\": %2.").arg(path, file.errorString()));
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        Prompts::get().error(QStringLiteral("Cannot save \"%1\": %2.").arg(path, reason));
+        return false;
+    }
+    return true;
+}
+
+bool TFileCommands::confirm_save() {
+    TMemoSource* source = slots_.ActiveSource();
+    if (!source || !source->IsModified()) {
+        return true;
+    }
+    if (Prompts::get().ask(kSaveYourChanges, Buttons::YesNo) == Answer::Yes) {
+        return SaveDocument();
+    }
+    return true;
+}
+
+bool TFileCommands::SaveDocument() {
+    const int slot = slots_.ActiveTab();
+    if (IsUnusableFileName(slots_.ActiveFileName()) ||
+        IsUnusableFileName(slots_.TabHints()[slot])) {
+        return SaveDocumentAs();
+    }
+    TStatusBar& status = slots_.StatusBar();
+    status.SetPanelText(2, QStringLiteral("Saving file..."));
+    const QString path = slots_.TabHints()[slot];
+    if (!WriteSlot(slot, path)) {
+        status.SetPanelText(2, kNotSaved);
+        return false;
+    }
+    slots_.Source(slot)->SetModified(false);
+    status.SetPanelText(2, FileNameOnly(path) + QStringLiteral(" saved..."));
+    status.SetPanelText(1, QString());
+    return true;
+}
+
+bool TFileCommands::SaveDocumentAs() {
+    TStatusBar& status = slots_.StatusBar();
+    QString path;
+    for (;;) {
+        path = Prompts::get().saveFile(SaveDialogSpec());
+        if (path.isEmpty()) {
+            status.SetPanelText(2, kNotSaved);
+            return false;
+        }
+        if (!QFileInfo::exists(path)) {
+            break;
+        }
+        Prompts::get().beep();
+        if (Prompts::get().ask(kOverwrite, Buttons::YesNo) == Answer::Yes) {
+            break;
+        }
+    }
+    const QString name = FileNameOnly(path);
+    const int slot = slots_.ActiveTab();
+    status.SetPanelText(2, QStringLiteral("Saving ") + name + QStringLiteral("..."));
+    if (!WriteSlot(slot, path)) {
+        status.SetPanelText(2, kNotSaved);
+        return false;
+    }
+    slots_.ActiveFileName() = path;
+    slots_.TabHints()[slot] = path;
+    slots_.Source(slot)->SetModified(false);
+    status.SetPanelText(1, QString());
+    status.SetPanelText(2, name + QStringLiteral(" saved..."));
+    // The file now holds exactly the buffer's text in the slot's encoding, so it is not read
+    // back: the text, its undo history and the caret stay as they are; the tab takes the
+    // new name.
+    slots_.SetTabCaption(slot, name);
+    return true;
+}
+
+void TFileCommands::CloseDocument() {
+    // A document the user wanted saved and that was not saved stays open.
+    if (!confirm_save()) {
+        return;
+    }
+    const int closed = slots_.ActiveTab();
+    slots_.EmptySlot(closed);
+    // The later documents move down one slot, whole; the closed one's name ends as item 3.
+    for (int j = closed + 1; j < TDocumentSlots::kSlots; ++j) {
+        slots_.ExchangeSlots(j, j - 1);
+    }
+    slots_.EmptySlot(TDocumentSlots::kSlots - 1);
+    try {
+        slots_.DeleteTab(closed);
+        slots_.StatusBar().SetPanelText(1, QString());
+        if (slots_.TabCount() > 0) {
+            slots_.SetActiveTab(0);
+            slots_.SelectSlot(0);
+        }
+    } catch (const std::exception&) {
+        Prompts::get().beep();
+        return;
+    }
+    // One document is always open.
+    if (slots_.TabCount() == 0) {
+        if (TMemoSource* shown = slots_.ActiveSource()) {
+            shown->ClearAll();
+        }
+        NewDocument();
+    }
+}
+
+bool TFileCommands::CloseQuery() {
+    bool canClose = true;
+    for (int i = 0; i < slots_.TabCount(); ++i) {
+        slots_.SetActiveTab(i);
+        slots_.SelectSlot(i);
+        const Answer answer = Prompts::get().ask(
+            QStringLiteral("Save changes to ") + slots_.TabCaption(i) + QStringLiteral("?"),
+            Buttons::YesNoCancel, BoxKind::Warning);
+        if (answer == Answer::Yes) {
+            // A document that could not be saved keeps the program open.
+            if (!SaveDocument()) {
+                canClose = false;
+            }
+        } else if (answer == Answer::Cancel) {
+            canClose = false;  // the remaining documents are still asked about
+        }
+    }
+    return canClose;
+}
 
 }  // namespace tw

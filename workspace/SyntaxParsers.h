@@ -25,6 +25,12 @@ enum class SyntaxParser {
 // The parser for a file path by its extension, compared in upper case (".HTM" -> HTML, ...).
 SyntaxParser ParserForExtension(const QString& path);
 
+// What a style of a parser's lexer stands for in the program's colouring table: plain text
+// (whitespace, identifiers, delimiters) black, strings maroon, comments grey italic, numbers
+// and defines green, reserved words blue bold, HTML tags and their parameters blue.
+enum class StyleRole { Plain, String, Comment, Number, Reserved, Tag, Param };
+StyleRole RoleOfStyle(SyntaxParser parser, int style);
+
 // The component name of a parser ("HTMLParser1", ...; "" for None).
 QString ParserComponentName(SyntaxParser parser);
 
@@ -33,7 +39,8 @@ QString ParserComponentName(SyntaxParser parser);
 QsciLexer* CreateLexer(SyntaxParser parser, const QFont& font, const QColor& paper,
                        QObject* parent);
 
-// Re-applies font and paper to every style of an existing lexer (font or background changed).
+// Re-applies font and paper to every style of an existing lexer (font or background changed);
+// each style keeps its role's colour, and bold, italic or underline on top of the font's own.
 void ApplyLexerLook(QsciLexer* lexer, SyntaxParser parser, const QFont& font, const QColor& paper);
 
 }  // namespace tw
