@@ -1,0 +1,87 @@
+#include "app/Forms.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "markup/TagToolbar.h"
+#include "markup/Unit_InsertImage.h"
+#include "markup/Unit_frmAnchor.h"
+#include "markup/Unit_frmCBtn.h"
+#include "markup/Unit_frmCharCodes.h"
+#include "markup/Unit_frmFCombo.h"
+#include "markup/Unit_frmFRadioCk.h"
+#include "markup/Unit_frmFont.h"
+#include "markup/Unit_frmFormText.h"
+#include "markup/Unit_frmFormWiz.h"
+#include "markup/Unit_frmNPWizard.h"
+#include "markup/Unit_frmTable1.h"
+#include "markup/Unit_frmTags.h"
+#include "markup/Unit_frmTextArea.h"
+#include "prefs/Unit_frmColorW.h"
+#include "prefs/Unit_frmConnectPref.h"
+#include "prefs/Unit_frmPref.h"
+#include "prefs/Unit_frmWIZZY.h"
+#include "prefs/frmAbout_Unit.h"
+#include "tools/Unit_frmClipbrd.h"
+
+namespace tw {
+
+namespace {
+
+using Maker = std::function<QWidget*(TForm1&)>;
+
+template <typename Window>
+Maker Make() {
+    return [](TForm1&) -> QWidget* { return new Window(); };
+}
+
+// The windows after the main window, in creation order.
+const std::vector<std::pair<const char*, Maker>>& Makers() {
+    static const std::vector<std::pair<const char*, Maker>> makers = {
+        {"TfrmAbout", Make<TfrmAbout>()},
+        {"TfrmConnectPref", Make<TfrmConnectPref>()},
+        {"TfrmPref", Make<TfrmPref>()},
+        {"TfrmInsertImage", Make<TfrmInsertImage>()},
+        {"TfrmAnchor", Make<TfrmAnchor>()},
+        {"TfrmNPWizard", Make<TfrmNPWizard>()},
+        {"TfrmCharMap", Make<TfrmCharMap>()},
+        {"TfrmFormWiz", Make<TfrmFormWiz>()},
+        {"TfrmFormText", Make<TfrmFormText>()},
+        {"TfrmTextArea", Make<TfrmTextArea>()},
+        {"TfrmFRadioCk", Make<TfrmFRadioCk>()},
+        {"TfrmFCombo", Make<TfrmFCombo>()},
+        {"TfrmTable1", Make<TfrmTable1>()},
+        {"TfrmFont", Make<TfrmFont>()},
+        {"TfrmCBtn",
+         [](TForm1& main) -> QWidget* {
+             auto* dialog = new TfrmCBtn();
+             dialog->SetToolbar(main.TagToolbar());
+             main.SetCustomButtonsDialog(dialog);
+             return dialog;
+         }},
+        {"TfrmColorW", Make<TfrmColorW>()},
+        {"TfrmClipbrd", Make<TfrmClipbrd>()},
+        {"TfrmTags", Make<TfrmTags>()},
+        {"TfrmWizzy", Make<TfrmWizzy>()},
+    };
+    return makers;
+}
+
+}  // namespace
+
+std::unique_ptr<TForm1> CreateForms() {
+    auto main = std::make_unique<TForm1>();
+    for (const auto& [name, make] : Makers()) {
+        QWidget* window = make(*main);
+        // A window of its own that stays with the main window and goes with it.
+        window->setParent(main.get(), window->windowFlags() | Qt::Window);
+        main->RegisterWindow(QLatin1String(name), window);
+    }
+    return main;
+}
+
+}  // namespace tw

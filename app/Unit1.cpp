@@ -1,0 +1,300 @@
+#include "app/Unit1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTimer>
+
+#include "app/Prompts.h"
+#include "app/TrayIcon.h"
+#include "markup/TagToolbar.h"
+#include "workspace/DocumentSlots.h"
+#include "workspace/EditorAdapter.h"
+#include "workspace/FileCommands.h"
+#include "workspace/StatusBarHelper.h"
+
+// The pictures are compiled into the program's library; a static library keeps them only
+// when something names them.
+static void InitMainResources() {
+    Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(main_toolbar);
+}
+
+namespace tw {
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    InitMainResources();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tagwright"));
+    setMouseTracking(true);
+    Prompts::setDialogParent(this);
+
+    buildLayout();
+    buildMainMenu();
+    buildMainToolbar();
+    buildTrayMenu();
+    keepShortcutsFromEditor();
+
+    for (int i = 0; i < 4; ++i) {
+        sources_[static_cast<size_t>(i)] =
+            new TMemoSource(DCMemo1, QStringLiteral("MemoSource%1").arg(i + 1), this);
+    }
+    slots_ = new TDocumentSlots(*DCMemo1, sources_, *Tab95Control1, *StatusBar1, this);
+    files_ = new TFileCommands(*slots_, this);
+    // The slots answer the tab control (Tab95Control1Change, Tab95Control1MouseMove) and the
+    // editor's state, key and mouse events (DCMemo1StateChange, dcmemo1KeyDown,
+    // dcmemo1MouseDown) themselves; they start with one "Untitled" tab on slot 0.
+    connect(Toolbar972, &TTagToolbar::openWindow, this, &TForm1::ShowWindow);
+
+    resize(644, 406);
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    // The other windows go first: they may use what this window owns.
+    for (auto it = windowOrder_.crbegin(); it != windowOrder_.crend(); ++it) {
+        delete windows_.value(*it);
+    }
+    windows_.clear();
+    FormDestroy();
+    if (Prompts::dialogParent() == this) {
+        Prompts::setDialogParent(nullptr);
+    }
+}
+
+void TForm1::RegisterWindow(const QString& windowClass, QWidget* window) {
+    windows_.insert(windowClass, window);
+    windowOrder_.append(windowClass);
+}
+
+QWidget* TForm1::Window(const QString& windowClass) const {
+    return windows_.value(windowClass);
+}
+
+void TForm1::ShowWindow(const QString& windowClass) {
+    if (QWidget* window = Window(windowClass)) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+TMemoSource* TForm1::active() const {
+    return slots_->ActiveSource();
+}
+
+void TForm1::withActive(void (TMemoSource::*operation)()) {
+    if (TMemoSource* source = active()) {
+        (source->*operation)();
+    }
+}
+
+// --- window events ---
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!firstShowDone_) {
+        firstShowDone_ = true;
+        FormShow();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+    emit closed();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible()) {
+        // Not while the window system is still delivering the change.
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized() && isVisible()) {
+                minimize_logic();
+            }
+        });
+    }
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+    // Moves over the tab bar that it does not take itself arrive here too: they keep the
+    // file name it has just shown.
+    QWidget* under = childAt(event->position().toPoint());
+    if (!under || (under != Tab95Control1 && !Tab95Control1->isAncestorOf(under))) {
+        FormMouseMove();
+    }
+    QMainWindow::mouseMoveEvent(event);
+}
+
+// --- File ---
+
+void TForm1::mnuNew1Click() {
+    files_->NewDocument();
+}
+void TForm1::tbtnNewClick() {
+    files_->NewDocument();
+}
+void TForm1::mnuNewHTML1Click() {}
+void TForm1::mnuOpen1Click() {
+    files_->Open();
+}
+void TForm1::tbtnOpenClick() {
+    files_->Open();
+}
+void TForm1::mnuClose1Click() {
+    files_->CloseDocument();
+}
+void TForm1::tbtnCloseClick() {
+    files_->CloseDocument();
+}
+void TForm1::mnuSave1Click() {
+    files_->SaveDocument();
+}
+void TForm1::tbtnSaveClick() {
+    files_->SaveDocument();
+}
+void TForm1::mnuSaveAs1Click() {
+    files_->SaveDocumentAs();
+}
+void TForm1::mnuPrint1Click() {}
+void TForm1::tbtnPrintClick() {}
+void TForm1::mnuExit1Click() {
+    close();
+}
+
+// --- Edit and Search ---
+
+void TForm1::mnuUndo1Click() {
+    withActive(&TMemoSource::Undo);
+}
+void TForm1::tbtnUndoClick() {
+    withActive(&TMemoSource::Undo);
+}
+void TForm1::mnuRedo1Click() {
+    withActive(&TMemoSource::Redo);
+}
+void TForm1::tbtnRedoClick() {
+    withActive(&TMemoSource::Redo);
+}
+void TForm1::mnuCut1Click() {
+    withActive(&TMemoSource::CutToClipboard);
+}
+void TForm1::tbtnCutClick() {
+    withActive(&TMemoSource::CutToClipboard);
+}
+void TForm1::mnuCopy1Click() {
+    withActive(&TMemoSource::CopyToClipboard);
+}
+void TForm1::tbtnCopyClick() {
+    withActive(&TMemoSource::CopyToClipboard);
+}
+void TForm1::mnuPaste1Click() {
+    withActive(&TMemoSource::PasteFromClipboard);
+}
+void TForm1::tbtnPasteClick() {
+    withActive(&TMemoSource::PasteFromClipboard);
+}
+void TForm1::mnuDelete1Click() {
+    withActive(&TMemoSource::DeleteBlock);
+}
+void TForm1::mnuSelectAll1Click() {
+    withActive(&TMemoSource::SelectAll);
+}
+void TForm1::mnuGotoLine1Click() {}
+void TForm1::mnuFind1Click() {}
+void TForm1::tbtnFindClick() {}
+void TForm1::mnuFindNext1Click() {
+    if (TMemoSource* source = active()) {
+        source->FindNext();
+    }
+}
+void TForm1::mnuReplace1Click() {}
+void TForm1::tbtnReplaceClick() {}
+
+// --- Options ---
+
+void TForm1::mnuFont1Click() {}
+void TForm1::mnuConnectionPreferences1Click() {
+    ShowWindow(QStringLiteral("TfrmConnectPref"));
+}
+void TForm1::mnuGeneralPreferences1Click() {
+    ShowWindow(QStringLiteral("TfrmPref"));
+}
+void TForm1::LineNumbers1Click() {}
+void TForm1::mnuWordwrap1Click() {}
+void TForm1::mnuCheckHTML1Click() {
+    tbtnCheckhtmlClick();
+}
+void TForm1::tbtnCheckhtmlClick() {}
+
+// --- View ---
+
+void TForm1::mnuDocumentinbrowser1Click() {
+    tbtnViewinBrowserClick();
+}
+void TForm1::tbtnViewinBrowserClick() {}
+void TForm1::ViewClipboardHistoryClick() {
+    ShowWindow(QStringLiteral("TfrmClipbrd"));
+}
+void TForm1::tbtnClipHClick() {
+    ShowWindow(QStringLiteral("TfrmClipbrd"));
+}
+void TForm1::mnuVColorWheel1Click() {
+    ShowWindow(QStringLiteral("TfrmColorW"));
+}
+void TForm1::tbtnColorWheelClick() {
+    ShowWindow(QStringLiteral("TfrmColorW"));
+}
+void TForm1::mnuFullScreen1Click() {
+    toggleFullScreen();
+}
+void TForm1::tbtnFullScreenClick() {
+    toggleFullScreen();
+}
+void TForm1::mnuHTMLTags1Click() {
+    ShowWindow(QStringLiteral("TfrmTags"));
+}
+void TForm1::mnuVisualEditorWYSIWYG1Click() {
+    ShowWindow(QStringLiteral("TfrmWizzy"));
+}
+
+// --- Help ---
+
+void TForm1::mnuHelpContents1Click() {
+    showHelpMessage();
+}
+void TForm1::tbtnHelpClick() {
+    showHelpMessage();
+}
+void TForm1::mnuAbout1Click() {
+    ShowWindow(QStringLiteral("TfrmAbout"));
+}
+void TForm1::mnuCheck4newvs1Click() {}
+void TForm1::mnuVisitwebpage1Click() {}
+
+// --- tray popup ---
+
+void TForm1::mnuShowWindow1Click() {
+    tray_->SetWindowShown(true);
+}
+void TForm1::mnuHideWindow1Click() {
+    tray_->SetWindowShown(false);
+}
+void TForm1::mnutExit1Click() {
+    close();
+}
+
+// --- window ---
+
+void TForm1::FormMouseMove() {
+    StatusBar1->SetPanelText(2, QString());
+}
+
+}  // namespace tw

@@ -1,0 +1,212 @@
+#pragma once
+// The main window Form1: the main menu and toolbar, the tag toolbar, the file pane, the editor
+// view with its four document buffers and tabs, the results pane, the status bar and the tray
+// icon. Every handler is a thin forwarder to the piece that owns the work (document slots and
+// file commands, the tag toolbar, the tools). The window owns all of these for the life of the
+// program, and the program's other windows too (see Forms.h), which it frees first.
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QListView;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QTabBar;
+class QToolBar;
+class QTreeView;
+class QFileSystemModel;
+
+namespace tw {
+
+class TDCMemo;
+class TDocumentSlots;
+class TFileCommands;
+class TMemoSource;
+class TStatusBar;
+class TTagToolbar;
+class TTrayIcon;
+class TfrmCBtn;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // --- the parts the window owns ---
+    TDCMemo* View() const { return DCMemo1; }
+    TMemoSource* Source(int slot) const { return sources_[static_cast<size_t>(slot)]; }
+    TDocumentSlots* Slots() const { return slots_; }
+    TFileCommands* Files() const { return files_; }
+    TStatusBar* StatusBar() const { return StatusBar1; }
+    TTagToolbar* TagToolbar() const { return Toolbar972; }
+    QToolBar* MainToolbar() const { return Toolbar971; }
+    QTabBar* TabBar() const { return Tab95Control1; }
+    QPlainTextEdit* ResultsPane() const { return RzMemo1; }
+    QListView* FileList() const { return RFListBox1; }
+    QTreeView* FolderTree() const { return RzDirTree1; }
+    QSplitter* MainSplitter() const { return RzSplitter1; }       // file pane | editor
+    QSplitter* EditorSplitter() const { return RzSplitErrMemo; }  // editor / results pane
+    TTrayIcon* Tray() const { return tray_; }
+    // A menu or toolbar action by its object name ("mnuSave1", "tbtnNew"), or nullptr.
+    QAction* Action(const QString& objectName) const;
+
+    // The proxy host and port in use by the version check (0: none given).
+    QString ProxyHost() const { return proxyHost_; }
+    int ProxyPort() const { return proxyPort_; }
+    void SetProxy(const QString& host, int port);
+
+    // The program's other windows, registered by class name ("TfrmAnchor") in creation order.
+    void RegisterWindow(const QString& windowClass, QWidget* window);
+    QWidget* Window(const QString& windowClass) const;
+    QStringList WindowClasses() const { return windowOrder_; }
+    // The custom button dialog, whose buttons the first show builds last.
+    void SetCustomButtonsDialog(TfrmCBtn* dialog) { customButtons_ = dialog; }
+    // Shows one of the other windows without blocking, or brings it to the front.
+    void ShowWindow(const QString& windowClass);
+
+    // Full screen: the file pane all but vanishes; the state is the look of the button.
+    bool IsFullScreenView() const;
+
+    // A percentage position of a two-part splitter: the first part's share of both.
+    static int SplitterPercent(const QSplitter& splitter);
+    static void SetSplitterPercent(QSplitter& splitter, int percent);
+
+    // Application minimise: minimise, then leave the taskbar when a tray icon can bring the
+    // window back. Without a system tray the window stays reachable as an ordinary minimised
+    // window.
+    void minimize_logic();
+
+  signals:
+    // The window closed for good (the close query allowed it): the program ends.
+    void closed();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+  private slots:
+    // File
+    void mnuNew1Click();
+    void tbtnNewClick();
+    void mnuNewHTML1Click();
+    void mnuOpen1Click();
+    void tbtnOpenClick();
+    void mnuClose1Click();
+    void tbtnCloseClick();
+    void mnuSave1Click();
+    void tbtnSaveClick();
+    void mnuSaveAs1Click();
+    void mnuPrint1Click();
+    void tbtnPrintClick();
+    void mnuExit1Click();
+    // Edit and Search
+    void mnuUndo1Click();
+    void tbtnUndoClick();
+    void mnuRedo1Click();
+    void tbtnRedoClick();
+    void mnuCut1Click();
+    void tbtnCutClick();
+    void mnuCopy1Click();
+    void tbtnCopyClick();
+    void mnuPaste1Click();
+    void tbtnPasteClick();
+    void mnuDelete1Click();
+    void mnuSelectAll1Click();
+    void mnuGotoLine1Click();
+    void mnuFind1Click();
+    void tbtnFindClick();
+    void mnuFindNext1Click();
+    void mnuReplace1Click();
+    void tbtnReplaceClick();
+    // Options
+    void mnuFont1Click();
+    void mnuConnectionPreferences1Click();
+    void mnuGeneralPreferences1Click();
+    void LineNumbers1Click();
+    void mnuWordwrap1Click();
+    void mnuCheckHTML1Click();
+    void tbtnCheckhtmlClick();
+    // View
+    void mnuDocumentinbrowser1Click();
+    void tbtnViewinBrowserClick();
+    void ViewClipboardHistoryClick();
+    void tbtnClipHClick();
+    void mnuVColorWheel1Click();
+    void tbtnColorWheelClick();
+    void mnuFullScreen1Click();
+    void tbtnFullScreenClick();
+    void mnuHTMLTags1Click();
+    void mnuVisualEditorWYSIWYG1Click();
+    // Help
+    void mnuHelpContents1Click();
+    void tbtnHelpClick();
+    void mnuAbout1Click();
+    void mnuCheck4newvs1Click();
+    void mnuVisitwebpage1Click();
+    // Tray popup
+    void mnuShowWindow1Click();
+    void mnuHideWindow1Click();
+    void mnutExit1Click();
+    // Window
+    void FormMouseMove();
+
+  private:
+    // Building the window (MainLayout.cpp, MainMenus.cpp).
+    void buildLayout();
+    void buildMainMenu();
+    void buildMainToolbar();
+    void buildTrayMenu();
+    void keepShortcutsFromEditor();
+    // Window events of the design (MainSettings.cpp).
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    void applyStoredSettings();
+    void openStartupFolder(const QString& folder);
+    void toggleFullScreen();
+    void showHelpMessage();
+    TMemoSource* active() const;
+    void withActive(void (TMemoSource::*operation)());
+
+    // Controls, by the names the rest of the program knows them by.
+    QToolBar* Toolbar971 = nullptr;
+    TTagToolbar* Toolbar972 = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+    QSplitter* RzSplitter1 = nullptr;
+    QSplitter* RzSplitter2 = nullptr;
+    QSplitter* RzSplitErrMemo = nullptr;
+    QTreeView* RzDirTree1 = nullptr;
+    QListView* RFListBox1 = nullptr;
+    QTabBar* Tab95Control1 = nullptr;
+    TDCMemo* DCMemo1 = nullptr;
+    QPlainTextEdit* RzMemo1 = nullptr;
+    QMenu* pmnRight = nullptr;
+    QFileSystemModel* folderModel_ = nullptr;  // made when a folder is first shown
+    QFileSystemModel* fileModel_ = nullptr;
+
+    std::array<TMemoSource*, 4> sources_{};
+    TDocumentSlots* slots_ = nullptr;
+    TFileCommands* files_ = nullptr;
+    TTrayIcon* tray_ = nullptr;
+    TfrmCBtn* customButtons_ = nullptr;
+
+    QHash<QString, QWidget*> windows_;
+    QStringList windowOrder_;
+    QString proxyHost_;
+    int proxyPort_ = 0;
+    bool firstShowDone_ = false;
+};
+
+}  // namespace tw
