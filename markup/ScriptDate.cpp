@@ -1,0 +1,131 @@
+// The script date block: both pieces go in line by line through the editor operations, in
+// the line forms the tag buttons use, so that the caret ends where the user expects it.
+#include "markup/ScriptDate.h"
+
+#include "app/Prompts.h"
+#include "workspace/EditorAdapter.h"
+
+namespace tw {
+
+namespace {
+
+const QString kHeadTag = QStringLiteral("</HEAD>");
+
+// Keeps every edit of the block in one undo step of the document shown in the view. A buffer
+// that is not shown is left to the adapter's own steps.
+class UndoGroup {
+  public:
+    explicit UndoGroup(TMemoSource& doc) : view_(doc.IsAttached() ? doc.View() : nullptr) {
+        if (view_) {
+            view_->beginUndoAction();
+        }
+    }
+    ~UndoGroup() {
+        if (view_) {
+            view_->endUndoAction();
+        }
+    }
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+
+  private:
+    TDCMemo* view_;
+};
+
+}  // namespace
+
+const QString kHeadTagMissing = QStringLiteral(
+    "</HEAD> tag not found!  Please add a <HEAD> and </HEAD> tags after your <HTML> tag. "
+    "Then, retry this function. Thanks!");
+const QString kHeadTagMissingShort = QStringLiteral("</HEAD> tag not found!");
+
+const QStringList& ScriptDateDisplayPiece() {
+    // The year comes from getFullYear(): getYear() counts from 1900 and would print
+    // "19126" for 2026 behind a fixed "19".
+    static const QStringList lines = {
+        QStringLiteral("<!-- This section of code displays the current date -->"),
+        QStringLiteral("<SCRIPT LANGUAGE=\"JavaScript\">"),
+        QStringLiteral("<!--Hide JavaScript from Java-Impaired Browsers"),
+        QStringLiteral("document.write(\"<TR><TD><P><B>\"+isnDays[today.getDay()]"),
+        QStringLiteral("+\", \"+isnMonths[today.getMonth()]+\" \"+today.getDate()+\", \""),
+        QStringLiteral("+today.getFullYear()+\"</B><P>\");"),
+        QStringLiteral("// End Hiding -->"),
+        QStringLiteral("</SCRIPT>"),
+    };
+    return lines;
+}
+
+const QStringList& ScriptDateHeadPiece() {
+    static const QStringList lines = {
+        QStringLiteral("<!-- This section of code goes between your HEAD and /HEAD tags.   -->"),
+        QStringLiteral("<SCRIPT LANGUAGE=\"JavaScript\">"),
+        QStringLiteral("<!-- Hide from JavaScript-Impaired Browsers"),
+        QStringLiteral("var isnMonths=new Array(\"January\",\"February\",\"March\",\"April\","
+                       "\"May\",\"June\",\"July\",\"August\",\"September\",\"October\","
+                       "\"November\",\"December\");"),
+        QStringLiteral("var isnDays= new Array(\"Sunday\",\"Monday\",\"Tuesday\",\"Wednesday\","
+                       "\"Thursday\",\"Friday\",\"Saturday\",\"Sunday\");"),
+        QStringLiteral("today=new Date();"),
+        QStringLiteral("// End Hiding -->"),
+        QStringLiteral("</SCRIPT>"),
+        QStringLiteral("<!-- End of this js code section -->"),
+    };
+    return lines;
+}
+
+void InsertScriptDate(TMemoSource& doc) {
+    UndoGroup group(doc);
+    const QStringList& display = ScriptDateDisplayPiece();
+    const QStringList& head = ScriptDateHeadPiece();
+
+    // The display piece, just after the first "</HEAD>" from line 1 on.
+    doc.SetCaretLine(1);
+    const int firstLine = doc.CaretLine();
+    doc.SetSearchText(kHeadTag);
+    if (!doc.FindText()) {
+        Prompts::get().message(kHeadTagMissing);
+        return;
+    }
+    doc.CaretLeft();
+    doc.CaretRight();
+    doc.InsertLineBreak();
+    doc.InsertText(display.first());
+    doc.CaretRight();
+    doc.CaretLeft();
+    doc.InsertLineBreak();
+    for (qsizetype i = 1; i < display.size(); ++i) {
+        doc.InsertText(display[i]);
+        doc.CaretRight();
+        doc.InsertLineBreak();
+    }
+    // The line below the display piece; the caret comes back here at the end. It is taken
+    // before the head piece goes in above it, so it lands on the "</HEAD>" line.
+    const int below = doc.CaretLine();
+
+    // The head piece, just before the same "</HEAD>", each line pushing the tag down. The
+    // search starts on the line the first one started on: line 1, or line 0 of a page that
+    // had one line only (line 1 would then miss the tag and leave half a script).
+    doc.SetCaretLine(firstLine);
+    doc.SetSearchText(kHeadTag);
+    if (!doc.FindText()) {
+        Prompts::get().message(kHeadTagMissingShort);
+    } else {
+        for (int i = 0; i < kHeadTag.size(); ++i) {
+            doc.CaretLeft();
+        }
+        for (const QString& line : head) {
+            doc.InsertText(line);
+            doc.CaretRight();
+            doc.CaretLeft();
+            doc.InsertLineBreak();
+        }
+        doc.CaretRight();
+        doc.CaretLeft();
+        doc.InsertLineBreak();
+        doc.CaretDown();
+    }
+    doc.SetCaretLine(below);
+    doc.CaretDown();
+}
+
+}  // namespace tw
