@@ -2,6 +2,11 @@
 // The settings store: short string values in group "Settings" of the per-user file
 // $XDG_CONFIG_HOME/Tagwright/Tagwright.ini (else ~/.config/...). Every call opens the file
 // anew and keeps nothing open. An absent value, and a stored "n/a", read as "n/a".
+//
+// The file is an INI file in the notation QSettings::IniFormat reads and writes (escapes,
+// quoting, key encoding), so either can read what the other wrote. It holds passwords: it is
+// created with mode 0600 and every write replaces it atomically with a fresh 0600 file.
+// Lines of the file that cannot be read (damage, hand edits) are left as they are on write.
 
 #include <QString>
 

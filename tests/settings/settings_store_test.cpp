@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "settings/ini_proc.h"
+#include "tests/support/ScriptedPrompts.h"
+
+namespace tw {
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+int Mode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+ino_t Inode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+int OpenDescriptors() {
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size());
+}
+
+// The settings file lives in the per-test config folder, so tests never share values.
+TEST(SettingsStore, FollowsXdgConfigHome) {
+    EXPECT_EQ(SettingsFilePath(), test::TestConfigHome() + "/Tagwright/Tagwright.ini");
+
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", "relative/dir");  // not absolute: ignored
+    EXPECT_EQ(SettingsFilePath(), home.path() + "/.config/Tagwright/Tagwright.ini");
+    qputenv("XDG_CONFIG_HOME", "");
+    EXPECT_EQ(SettingsFilePath(), home.path() + "/.config/Tagwright/Tagwright.ini");
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", test::TestConfigHome().toLocal8Bit());
+}
+
+// A fresh account answers "n/a", and the first read leaves a private, empty file behind.
+TEST(SettingsStore, FirstReadCreatesAnEmptyPrivateFile) {
+    const QString path = SettingsFilePath();
+    ASSERT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(ReadSetting(kSection, "fontname"), "n/a");
+    ASSERT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_EQ(Mode(path), 0600);
+    EXPECT_EQ(Mode(QFileInfo(path).absolutePath()), 0700);
+    EXPECT_EQ(ReadSetting(kSection, "fontname"), "n/a");
+}
+
+// "n/a" means absent, whether nothing is stored or the text "n/a" is; an empty value is a value
+// (an empty drawgutter is present and means a white gutter).
+TEST(SettingsStore, AbsentNotAvailableAndEmpty) {
+    WriteSetting(kSection, "Proxy", "n/a");
+    WriteSetting(kSection, "drawgutter", "");
+    EXPECT_EQ(ReadSetting(kSection, "Proxy"), "n/a");
+    EXPECT_EQ(ReadSetting(kSection, "drawgutter"), "");
+    EXPECT_EQ(ReadSetting(kSection, "stayontop"), "n/a");
+    EXPECT_EQ(ReadSetting("OtherSection", "drawgutter"), "n/a");
+    // Keys are case-sensitive, as registry-era values were written with one spelling.
+    EXPECT_EQ(ReadSetting(kSection, "DrawGutter"), "n/a");
+}
+
+// Every kind of text a user can put in a setting comes back exactly, and the file stays
+// readable by QSettings (same notation both ways).
+TEST(SettingsStore, ValuesRoundTripExactly) {
+    const QList<std::pair<QString, QString>> cases = {
+        {"tbtnCustom1_7t", "<TABLE>\r\n  <TR>\r\n</TABLE>\r\n"},
+        {"loneCR", "a\rb"},
+        {"loneLF", "a\nb\n"},
+        {"tabs", "\tx\t"},
+        {"blanks", "  padded  "},
+        {"onlyBlank", " "},
+        {"trailingBlank", "Courier New "},
+        {"quotes", "say \"hi\" and 'bye'"},
+        {"backslashes", "C:\\web\\site\\ \\\\server\\"},
+        {"specials", "a=b;c#d[e]f,g"},
+        {"startsSemicolon", ";not a comment"},
+        {"brackets", "[Settings]"},
+        {"at", "@ByteArray(x)"},
+        {"atAt", "@@"},
+        {"controls", QString("\x01"
+                             "1\x1b"
+                             "a") +
+                         QChar(0) + "7z"},
+        {"unicode", QString::fromUtf8("é 한국어 😀 ✓ \u00a0nbsp")},
+        {"ProxyPass", "p@ss w0rd=;\"\\"},
+        {"long", QString(100000, QChar(u'x')) + QString::fromUtf8("한") + "\r\n" +
+                     QString(50000, QChar(u'='))},
+        {"startupdir", "/home/user/My Sites"},
+        {"key with space/and slash", "odd key"},
+        {QString::fromUtf8("clé"), "non-ASCII key"},
+    };
+    for (const auto& [key, value] : cases) {
+        WriteSetting(kSection, key, value);
+    }
+    for (const auto& [key, value] : cases) {
+        EXPECT_EQ(ReadSetting(kSection, key), value) << key.toStdString();
+    }
+    QSettings qt(SettingsFilePath(), QSettings::IniFormat);
+    for (const auto& [key, value] : cases) {
+        EXPECT_EQ(qt.value(kSection + "/" + key).toString(), value) << key.toStdString();
+    }
+}
+
+// A file written by QSettings reads back value for value.
+TEST(SettingsStore, ReadsWhatQSettingsWrote) {
+    const QList<std::pair<QString, QString>> cases = {
+        {"a", "plain"},        {"b", "x, y; z = w"},
+        {"c", " lead"},        {"d", "tab\there"},
+        {"e", "@at"},          {"f", QString::fromUtf8("한국어 😀")},
+        {"g", "line\r\nnext"}, {"h", ""},
+    };
+    {
+        QDir().mkpath(QFileInfo(SettingsFilePath()).absolutePath());
+        QSettings qt(SettingsFilePath(), QSettings::IniFormat);
+        for (const auto& [key, value] : cases) {
+            qt.setValue(kSection + "/" + key, value);
+        }
+    }
+    for (const auto& [key, value] : cases) {
+        EXPECT_EQ(ReadSetting(kSection, key), value) << key.toStdString();
+    }
+}
+
+// Hand-edited lines are read the way QSettings reads them (comments, quotes, continuations,
+// escapes, duplicates, the [General] group).
+TEST(SettingsStore, HandWrittenLinesReadLikeQSettings) {
+    const QList<std::pair<QByteArray, QString>> cases = {
+        {"[Settings]\nk = spaced value \n", "Settings/k"},
+        {"[Settings]\nk=x ; trailing comment\n", "Settings/k"},
+        {"[Settings]\n;k=commented out\n", "Settings/k"},
+        {"[Settings]\nk= \"q\" tail \n", "Settings/k"},
+        {"[Settings]\nk=abc\\\ndef\n", "Settings/k"},
+        {"[Settings]\r\nk=crlf file\r\nz=1\r\n", "Settings/k"},
+        {"[Settings]\nk=\\x41\\x20ac\\101\\q\n", "Settings/k"},
+        {"[Settings]\nk=\"multi\nline\"\n", "Settings/k"},
+        {"[Settings]\nk=first\n[Other]\nk=x\n[Settings]\nk=second\n", "Settings/k"},
+        {"[ Settings ]\nk=trimmed group\n", "Settings/k"},
+        {"[Settings]\nk=@@x\n", "Settings/k"},
+        {"[Settings]\nk=@String(str)\n", "Settings/k"},
+        {"[Settings]\nk%20x=escaped key\n", "Settings/k x"},
+        {"[general]\nk=root\n", "k"},
+        {"k=before any group\n", "k"},
+        {"[%General]\nk=group named General\n", "General/k"},
+        {"[Settings]\n#k=hash is part of the key\n", "Settings/#k"},
+        {"[Settings]\nnot a pair\nk=after junk\n", "Settings/k"},
+    };
+    for (const auto& [bytes, fullKey] : cases) {
+        QTemporaryDir dir;
+        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+        WriteBytes(SettingsFilePath(), bytes);
+        const qsizetype slash = fullKey.indexOf('/');
+        const QString section = slash < 0 ? QString() : fullKey.left(slash);
+        const QString key = fullKey.mid(slash + 1);
+        QSettings qt(SettingsFilePath(), QSettings::IniFormat);
+        const QVariant expected = qt.value(fullKey);
+        EXPECT_EQ(ReadSetting(section, key), expected.isValid() ? expected.toString() : "n/a")
+            << bytes.toStdString();
+    }
+    qputenv("XDG_CONFIG_HOME", test::TestConfigHome().toLocal8Bit());
+}
+
+// A write changes only its own line: comments, order, line breaks and other values stay.
+TEST(SettingsStore, WriteKeepsTheRestOfTheFile) {
+    const QByteArray before =
+        "; my notes\r\n[Settings]\r\nfontname=Arial\r\nProxy=old.example\r\n\r\n[Other]\r\nx=1\r\n";
+    WriteBytes(SettingsFilePath(), before);
+    WriteSetting(kSection, "Proxy", "new.example");
+    WriteSetting(kSection, "fontsize", "12");
+    EXPECT_EQ(FileBytes(SettingsFilePath()),
+              "; my notes\r\n[Settings]\r\nfontsize=12\r\nfontname=Arial\r\nProxy=new.example\r\n"
+              "\r\n[Other]\r\nx=1\r\n");
+    EXPECT_EQ(ReadSetting("Other", "x"), "1");
+}
+
+// Writes replace the file atomically with a fresh owner-only file (it holds passwords), even
+// when the old file had looser rights, and leave no temporary file behind.
+TEST(SettingsStore, WriteReplacesTheFileAtomicallyWithMode0600) {
+    const QString path = SettingsFilePath();
+    WriteBytes(path, "[Settings]\nAPass=old\n");
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    const ino_t oldInode = Inode(path);
+    WriteSetting(kSection, "APass", "secret");
+    EXPECT_NE(Inode(path), oldInode);
+    EXPECT_EQ(Mode(path), 0600);
+    EXPECT_EQ(ReadSetting(kSection, "APass"), "secret");
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath())
+                  .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Tagwright.ini"});
+
+    // A brand-new file is private too.
+    QTemporaryDir fresh;
+    qputenv("XDG_CONFIG_HOME", fresh.path().toLocal8Bit());
+    WriteSetting(kSection, "ProxyPass", "pw");
+    EXPECT_EQ(Mode(SettingsFilePath()), 0600);
+    qputenv("XDG_CONFIG_HOME", test::TestConfigHome().toLocal8Bit());
+}
+
+// A settings file that is a link (kept in a dotfiles folder) stays a link; its target changes.
+TEST(SettingsStore, WriteGoesThroughALinkedFile) {
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("real.ini");
+    WriteBytes(target, "[Settings]\na=1\n");
+    QDir().mkpath(QFileInfo(SettingsFilePath()).absolutePath());
+    ASSERT_TRUE(QFile::link(target, SettingsFilePath()));
+    WriteSetting(kSection, "b", "2");
+    EXPECT_TRUE(QFileInfo(SettingsFilePath()).isSymLink());
+    EXPECT_EQ(FileBytes(target), "[Settings]\nb=2\na=1\n");
+}
+
+// Thousands of reads and writes leave no file descriptor open.
+TEST(SettingsStore, CallsLeaveNoFileOpen) {
+    WriteSetting(kSection, "fontname", "Courier New");
+    const int before = OpenDescriptors();
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ(ReadSetting(kSection, "fontname"), "Courier New");
+        ReadSetting(kSection, "absent");
+    }
+    for (int i = 0; i < 300; ++i) {
+        WriteSetting(kSection, "fontsize", QString::number(i));
+    }
+    EXPECT_EQ(ReadSetting(kSection, "fontsize"), "299");
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+// A damaged file (garbage bytes) never stops the program: reads answer "n/a", a write stores
+// its value and keeps the values that can still be read and the damaged bytes themselves.
+TEST(SettingsStore, DamagedFileStillWorks) {
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i) {
+        garbage += char((i * 7919 + 13) % 256);
+    }
+    const QList<QByteArray> files = {
+        garbage,
+        garbage + "\\",  // ends in a line continuation
+        "[Settings]\nfontname=Arial\n" + garbage + "\n[Settings]\nProxy=kept\n",
+        QByteArray("\xff\xfe[\0\0S=\"", 9),  // an unclosed quote swallows what follows
+    };
+    for (const QByteArray& bytes : files) {
+        WriteBytes(SettingsFilePath(), bytes);
+        EXPECT_NO_THROW(ReadSetting(kSection, "fontsize"));
+        QSettings qt(SettingsFilePath(), QSettings::IniFormat);
+        const bool hadProxy = ReadSetting(kSection, "Proxy") == "kept";
+        ASSERT_NO_THROW(WriteSetting(kSection, "fontsize", "14"));
+        EXPECT_EQ(ReadSetting(kSection, "fontsize"), "14");
+        if (hadProxy) {
+            EXPECT_EQ(ReadSetting(kSection, "Proxy"), "kept");
+            EXPECT_EQ(ReadSetting(kSection, "fontname"), "Arial");
+            EXPECT_TRUE(FileBytes(SettingsFilePath()).contains(garbage));
+        }
+        EXPECT_EQ(Mode(SettingsFilePath()), 0600);
+    }
+}
+
+// A file that cannot be read (here a folder in its place) reads as "n/a"; a write reports the
+// file and the reason and destroys nothing.
+TEST(SettingsStore, UnreadableFileIsReportedNotOverwritten) {
+    const QString path = SettingsFilePath();
+    ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+    EXPECT_EQ(ReadSetting(kSection, "fontname"), "n/a");
+    try {
+        WriteSetting(kSection, "fontname", "Arial");
+        FAIL() << "the write claimed success";
+    } catch (const std::runtime_error& e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.startsWith("Cannot write the settings file " + path + ": "))
+            << e.what();
+    }
+    EXPECT_TRUE(QFileInfo(path + "/inside").isDir());
+}
+
+// When the settings folder cannot exist at all, reads still answer and writes say why.
+TEST(SettingsStore, ImpossibleFolderIsReported) {
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("plainfile"), "x");
+    qputenv("XDG_CONFIG_HOME", dir.filePath("plainfile").toLocal8Bit());
+    EXPECT_EQ(ReadSetting(kSection, "fontname"), "n/a");
+    EXPECT_THROW(WriteSetting(kSection, "fontname", "Arial"), std::runtime_error);
+    qputenv("XDG_CONFIG_HOME", test::TestConfigHome().toLocal8Bit());
+}
+
+// A write that fails halfway (disk full) leaves the old file whole and no temporary file.
+TEST(SettingsStore, FailedWriteLeavesTheOldFile) {
+    const QString path = SettingsFilePath();
+    const QByteArray before = "[Settings]\nbig=" + QByteArray(60000, 'x') + "\n";
+    WriteBytes(path, before);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {
+            32768, 32768
+        };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            WriteSetting(kSection, "fontname", "Arial");
+        } catch (const std::runtime_error&) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was not reported";
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath())
+                  .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Tagwright.ini"});
+}
+
+}  // namespace
+}  // namespace tw
