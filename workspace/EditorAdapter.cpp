@@ -1,75 +1,705 @@
-// Placeholder implementation; the adapter's real work lands in its own change.
+// The document buffers (TMemoSource): every edit, caret move, search and load of a document.
+// The view (TDCMemo) lives in EditorAdapterView.cpp.
+//
+// Scintilla works in UTF-8 byte positions; the program counts lines and columns in characters
+// (UTF-16 code units, as QString does). The conversions happen here and nowhere else. A caret
+// beyond the end of its line is a line-end position plus columns of virtual space.
 #include "workspace/EditorAdapter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/Prompts.h"
 
 namespace tw {
 
-TMemoSource::TMemoSource(TDCMemo* view, const QString& name, QObject* parent)
-    : QObject(parent), name_(name), view_(view) {}
-TMemoSource::~TMemoSource() = default;
-void TMemoSource::InsertText(const QString&) {}
-void TMemoSource::CaretLeft() {}
-void TMemoSource::CaretRight() {}
-void TMemoSource::CaretUp() {}
-void TMemoSource::CaretDown() {}
-void TMemoSource::CaretToBlockStart() {}
-void TMemoSource::CaretToBlockEnd() {}
-void TMemoSource::InsertLineBreak() {}
-void TMemoSource::InsertTab() {}
-int TMemoSource::CaretLine() const { return 0; }
-void TMemoSource::SetCaretLine(int) {}
-void TMemoSource::SetSearchText(const QString& text) { searchText_ = text; }
-bool TMemoSource::FindText() { return false; }
-bool TMemoSource::FindNext() { return false; }
-void TMemoSource::Undo() {}
-void TMemoSource::Redo() {}
-void TMemoSource::CutToClipboard() {}
-void TMemoSource::CopyToClipboard() {}
-void TMemoSource::PasteFromClipboard() {}
-void TMemoSource::DeleteBlock() {}
-void TMemoSource::SelectAll() {}
-void TMemoSource::ClearAll() {}
-void TMemoSource::SetModified(bool modified) { ownModified_ = modified; }
-bool TMemoSource::IsModified() const { return ownModified_; }
-int TMemoSource::CaretColumn() const { return 0; }
-void TMemoSource::SetCaret(int, int) {}
-bool TMemoSource::HasBlock() const { return false; }
-void TMemoSource::SetBlock(int, int, int, int) {}
-QString TMemoSource::BlockText() const { return {}; }
-int TMemoSource::LineCount() const { return 1; }
-QString TMemoSource::LineText(int) const { return {}; }
-QString TMemoSource::Text() const { return {}; }
-QStringList TMemoSource::Lines() const { return {}; }
-void TMemoSource::SetText(const QString&) {}
-void TMemoSource::LoadUtf8(const QByteArray&, LineBreak) {}
-QByteArray TMemoSource::Utf8() const { return {}; }
-LineBreak TMemoSource::NewLineBreak() const { return LineBreak::LF; }
-bool TMemoSource::IsOverwrite() const { return false; }
-void TMemoSource::SetParser(SyntaxParser parser) { parser_ = parser; }
-void TMemoSource::SwapDocument(TMemoSource&) {}
-bool TMemoSource::IsAttached() const { return view_ && view_->source_ == this; }
-QsciScintilla* TMemoSource::engine() const { return view_; }
-long TMemoSource::bytePos(int, int) const { return 0; }
+namespace {
+constexpr int kTabSpaces = 8;
 
-TDCMemo::TDCMemo(QWidget* parent) : QsciScintilla(parent) {}
-TDCMemo::~TDCMemo() = default;
-void TDCMemo::AttachSource(TMemoSource* source) { source_ = source; }
-void TDCMemo::SetEditorFont(const QFont& font) { font_ = font; }
-void TDCMemo::SetColor(const QColor& background) { paper_ = background; }
-void TDCMemo::SetDrawGutter(bool on) { drawGutter_ = on; }
-void TDCMemo::SetLineNumbers(bool on) { lineNumbers_ = on; }
-void TDCMemo::SetGutterBrushColor(const QColor& colour) { gutterBrush_ = colour; }
-void TDCMemo::SetGutterLineColor(const QColor& colour) { gutterLine_ = colour; }
-void TDCMemo::SetWordWrap(bool on) { wordWrap_ = on; }
-void TDCMemo::SetHorzMaxPos(int columns) { horzMaxPos_ = columns; }
-QsciLexer* TDCMemo::LexerFor(SyntaxParser) { return nullptr; }
-void TDCMemo::keyPressEvent(QKeyEvent* event) {
-    emit keyDown();
-    QsciScintilla::keyPressEvent(event);
+int eolMode(LineBreak lineBreak) {
+    switch (lineBreak) {
+        case LineBreak::CRLF:
+            return QsciScintillaBase::SC_EOL_CRLF;
+        case LineBreak::CR:
+            return QsciScintillaBase::SC_EOL_CR;
+        case LineBreak::LF:
+            break;
+    }
+    return QsciScintillaBase::SC_EOL_LF;
 }
-void TDCMemo::mousePressEvent(QMouseEvent* event) {
-    emit mouseDown();
-    QsciScintilla::mousePressEvent(event);
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Pure text helpers
+
+QByteArray LineBreakBytes(LineBreak lineBreak) {
+    switch (lineBreak) {
+        case LineBreak::CRLF:
+            return QByteArrayLiteral("\r\n");
+        case LineBreak::CR:
+            return QByteArrayLiteral("\r");
+        case LineBreak::LF:
+            break;
+    }
+    return QByteArrayLiteral("\n");
 }
-void TDCMemo::applyLook() {}
+
+QStringList SplitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines << text.mid(start, i - start);
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
+                ++i;
+            }
+            start = i + 1;
+        }
+    }
+    if (start < n) {
+        lines << text.mid(start);
+    }
+    return lines;
+}
+
+QByteArray PrepareInsertion(const QString& text, LineBreak lineBreak) {
+    const QStringList lines = SplitLines(text);
+    const QByteArray eol = LineBreakBytes(lineBreak);
+    const QByteArray tab(kTabSpaces, ' ');
+    QByteArray out;
+    out.reserve(text.size() + lines.size() * 2);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            out += eol;
+        }
+        QByteArray line = lines[i].toUtf8();
+        line.replace('\t', tab);
+        out += line;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buffer set-up and the engine
+
+TMemoSource::TMemoSource(TDCMemo* view, const QString& name, QObject* parent)
+    : QObject(parent), name_(name), view_(view) {
+    setObjectName(name);
+}
+
+TMemoSource::~TMemoSource() {
+    if (IsAttached()) {
+        view_->source_ = nullptr;
+    } else {
+        // QScintilla releases a document that no editor displays through any live editor it
+        // finds, and crashes when there is none (at exit the view may be gone already). Let
+        // the hidden editor display the document while this buffer lets go of it; deleting
+        // that editor then frees the document.
+        engine();
+        doc_ = QsciDocument();
+    }
+    delete hidden_;
+}
+
+bool TMemoSource::IsAttached() const {
+    return view_ && view_->source_ == this;
+}
+
+QsciScintilla* TMemoSource::engine() const {
+    if (IsAttached()) {
+        return view_.data();
+    }
+    if (!hidden_) {
+        // A private editor that is never shown, so that every operation works on buffers the
+        // view does not show. It shares the document and keeps this buffer's caret.
+        hidden_ = new QsciScintilla();
+        hidden_->setAttribute(Qt::WA_DontShowOnScreen);
+        hidden_->setDocument(doc_);
+        prepareEngine(*hidden_);
+        auto* self = const_cast<TMemoSource*>(this);
+        QObject::connect(hidden_, &QsciScintilla::modificationChanged, self,
+                         [self](bool) { self->checkModified(); });
+        const Spot caret = spotAt(savedLine_, savedColumn_);
+        hidden_->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION,
+                               static_cast<unsigned long>(caret.pos));
+        hidden_->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL,
+                               caret.virt);
+        hidden_->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL,
+                               caret.virt);
+    }
+    return hidden_;
+}
+
+void TMemoSource::prepareEngine(QsciScintilla& editor) const {
+    // Code page, end-of-line mode and tab settings belong to the document in Scintilla, and a
+    // switch of documents resets some of them: set them again after every switch.
+    editor.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, eolMode(lineBreak_));
+    editor.SendScintilla(QsciScintillaBase::SCI_SETTABWIDTH, kTabSpaces);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETUSETABS, 0UL);
+    editor.SendScintilla(
+        QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
+        QsciScintillaBase::SCVS_USERACCESSIBLE | QsciScintillaBase::SCVS_RECTANGULARSELECTION);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETPASTECONVERTENDINGS, 1UL);
+    // A character index per line keeps column conversions cheap on long documents.
+    editor.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
+                         QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+}
+
+long TMemoSource::sci(unsigned int msg, unsigned long wParam, long lParam) const {
+    return engine()->SendScintilla(msg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Positions: bytes <-> characters
+
+long TMemoSource::lineStart(long line) const {
+    return sci(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+}
+long TMemoSource::lineEnd(long line) const {
+    return sci(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+}
+long TMemoSource::lineOf(long pos) const {
+    return sci(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+}
+
+long TMemoSource::unitsBetween(long from, long to) const {
+    if (to <= from) {
+        return 0;
+    }
+    // A line of single-byte characters only (the usual case) needs no counting.
+    const long line = lineOf(from);
+    if (line == lineOf(to)) {
+        const long bytes = lineStart(line + 1) - lineStart(line);
+        const long units =
+            sci(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line + 1),
+                QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16) -
+            sci(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
+                QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+        if (bytes == units) {
+            return to - from;
+        }
+    }
+    return sci(QsciScintillaBase::SCI_COUNTCODEUNITS, static_cast<unsigned long>(from), to);
+}
+
+long TMemoSource::posAfterUnits(long from, long units) const {
+    if (units <= 0) {
+        return from;
+    }
+    const long line = lineOf(from);
+    const long bytes = lineStart(line + 1) - lineStart(line);
+    const long lineUnits =
+        sci(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line + 1),
+            QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16) -
+        sci(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
+            QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    if (bytes == lineUnits) {
+        return from + units;
+    }
+    return sci(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(from),
+               units);
+}
+
+long TMemoSource::bytePos(int line, int column) const {
+    return spotAt(line, column).pos;
+}
+
+TMemoSource::Spot TMemoSource::spotAt(int line, int column) const {
+    const long lines = sci(QsciScintillaBase::SCI_GETLINECOUNT);
+    const long l = std::clamp<long>(line, 0, lines - 1);
+    const long start = lineStart(l);
+    const long end = lineEnd(l);
+    const long length = unitsBetween(start, end);
+    const long col = std::max(column, 0);
+    if (col >= length) {
+        return {end, col - length};
+    }
+    return {posAfterUnits(start, col), 0};
+}
+
+int TMemoSource::columnOf(const Spot& spot) const {
+    return static_cast<int>(unitsBetween(lineStart(lineOf(spot.pos)), spot.pos) + spot.virt);
+}
+
+TMemoSource::Spot TMemoSource::caretSpot() const {
+    const long main = sci(QsciScintillaBase::SCI_GETMAINSELECTION);
+    return {sci(QsciScintillaBase::SCI_GETSELECTIONNCARET, static_cast<unsigned long>(main)),
+            sci(QsciScintillaBase::SCI_GETSELECTIONNCARETVIRTUALSPACE,
+                static_cast<unsigned long>(main))};
+}
+
+TMemoSource::Spot TMemoSource::anchorSpot() const {
+    const long main = sci(QsciScintillaBase::SCI_GETMAINSELECTION);
+    return {sci(QsciScintillaBase::SCI_GETSELECTIONNANCHOR, static_cast<unsigned long>(main)),
+            sci(QsciScintillaBase::SCI_GETSELECTIONNANCHORVIRTUALSPACE,
+                static_cast<unsigned long>(main))};
+}
+
+void TMemoSource::select(const Spot& anchor, const Spot& caret) {
+    sci(QsciScintillaBase::SCI_SETSELECTION, static_cast<unsigned long>(caret.pos), anchor.pos);
+    sci(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL, caret.virt);
+    sci(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, anchor.virt);
+    sci(QsciScintillaBase::SCI_CHOOSECARETX);
+}
+
+void TMemoSource::replaceRange(long from, long to, const QByteArray& bytes) {
+    sci(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
+    engine()->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
+                            static_cast<uintptr_t>(bytes.size()), bytes.constData());
+}
+
+void TMemoSource::afterMove() {
+    if (IsAttached()) {
+        sci(QsciScintillaBase::SCI_SCROLLCARET);
+        view_->noteCaret();
+    }
+}
+
+void TMemoSource::afterEdit() {
+    checkModified();
+    afterMove();
+}
+
+void TMemoSource::checkModified() {
+    const bool modified = IsModified();
+    if (modified == lastModified_) {
+        return;
+    }
+    lastModified_ = modified;
+    emit modifiedChanged(modified);
+    if (IsAttached()) {
+        emit view_->stateChanged(kModifiedChanged);
+    }
+}
+
+void TMemoSource::keepCaret(int line, int column, int firstVisible) {
+    savedLine_ = line;
+    savedColumn_ = column;
+    savedFirstVisible_ = firstVisible;
+    if (hidden_) {
+        const Spot caret = spotAt(line, column);
+        const auto send = [this](unsigned int msg, unsigned long w, long l) {
+            hidden_->SendScintilla(msg, w, l);
+        };
+        send(QsciScintillaBase::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret.pos), 0);
+        send(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, caret.virt);
+        send(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, caret.virt);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing
+
+void TMemoSource::InsertText(const QString& text) {
+    const QByteArray bytes = PrepareInsertion(text, lineBreak_);
+    if (bytes.isEmpty()) {
+        return;
+    }
+    // A marked block is left alone: the text goes in at the caret and the block is unmarked.
+    const Spot caret = caretSpot();
+    long pos = caret.pos;
+    sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    if (caret.virt > 0) {
+        replaceRange(pos, pos, QByteArray(caret.virt, ' '));
+        pos += caret.virt;
+    }
+    replaceRange(pos, pos, bytes);
+    sci(QsciScintillaBase::SCI_ENDUNDOACTION);
+    moveCaret({pos + bytes.size(), 0});
+    afterEdit();
+}
+
+void TMemoSource::InsertLineBreak() {
+    const Spot caret = caretSpot();
+    const QByteArray eol = LineBreakBytes(lineBreak_);
+    if (IsOverwrite()) {
+        // Overwrite mode splits nothing: the caret goes to column 0 of the next line. On the
+        // last line there is no next line, so one is added at the end of the document.
+        const long line = lineOf(caret.pos);
+        if (line + 1 >= LineCount()) {
+            const long end = sci(QsciScintillaBase::SCI_GETLENGTH);
+            sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
+            replaceRange(end, end, eol);
+            sci(QsciScintillaBase::SCI_ENDUNDOACTION);
+        }
+        moveCaret({lineStart(line + 1), 0});
+        afterEdit();
+        return;
+    }
+    // Splitting beyond the line end adds no trailing spaces.
+    sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    replaceRange(caret.pos, caret.pos, eol);
+    sci(QsciScintillaBase::SCI_ENDUNDOACTION);
+    moveCaret({caret.pos + eol.size(), 0});
+    afterEdit();
+}
+
+void TMemoSource::InsertTab() {
+    const int column = CaretColumn();
+    InsertText(QString(kTabSpaces - column % kTabSpaces, u' '));
+}
+
+void TMemoSource::Undo() {
+    sci(QsciScintillaBase::SCI_UNDO);
+    afterEdit();
+}
+
+void TMemoSource::Redo() {
+    sci(QsciScintillaBase::SCI_REDO);
+    afterEdit();
+}
+
+void TMemoSource::CutToClipboard() {
+    if (!HasBlock()) {
+        return;
+    }
+    sci(QsciScintillaBase::SCI_CUT);
+    afterEdit();
+}
+
+void TMemoSource::CopyToClipboard() {
+    if (!HasBlock()) {
+        return;
+    }
+    sci(QsciScintillaBase::SCI_COPY);
+}
+
+void TMemoSource::PasteFromClipboard() {
+    sci(QsciScintillaBase::SCI_PASTE);
+    afterEdit();
+}
+
+void TMemoSource::DeleteBlock() {
+    if (!HasBlock()) {
+        return;
+    }
+    sci(QsciScintillaBase::SCI_CLEAR);
+    afterEdit();
+}
+
+void TMemoSource::SelectAll() {
+    sci(QsciScintillaBase::SCI_SELECTALL);
+    afterMove();
+}
+
+void TMemoSource::ClearAll() {
+    sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    sci(QsciScintillaBase::SCI_CLEARALL);
+    sci(QsciScintillaBase::SCI_ENDUNDOACTION);
+    moveCaret({0, 0});
+    afterEdit();
+}
+
+void TMemoSource::SetText(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    replaceRange(0, sci(QsciScintillaBase::SCI_GETLENGTH), bytes);
+    sci(QsciScintillaBase::SCI_ENDUNDOACTION);
+    moveCaret({0, 0});
+    afterEdit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The caret and the block
+
+void TMemoSource::CaretLeft() {
+    Spot caret = caretSpot();
+    if (caret.virt > 0) {
+        --caret.virt;
+    } else if (caret.pos > lineStart(lineOf(caret.pos))) {
+        caret.pos =
+            sci(QsciScintillaBase::SCI_POSITIONBEFORE, static_cast<unsigned long>(caret.pos));
+    }
+    moveCaret(caret);
+    afterMove();
+}
+
+void TMemoSource::CaretRight() {
+    Spot caret = caretSpot();
+    if (caret.virt > 0 || caret.pos >= lineEnd(lineOf(caret.pos))) {
+        ++caret.virt;  // on into the space beyond the line end
+    } else {
+        caret.pos =
+            sci(QsciScintillaBase::SCI_POSITIONAFTER, static_cast<unsigned long>(caret.pos));
+    }
+    moveCaret(caret);
+    afterMove();
+}
+
+void TMemoSource::CaretUp() {
+    SetCaret(CaretLine() - 1, CaretColumn());
+}
+void TMemoSource::CaretDown() {
+    SetCaret(CaretLine() + 1, CaretColumn());
+}
+
+void TMemoSource::CaretToBlockStart() {
+    if (!HasBlock()) {
+        return;
+    }
+    // The block stays marked; the caret goes to its start.
+    const Spot a = anchorSpot(), c = caretSpot();
+    select(std::max(a, c), std::min(a, c));
+    afterMove();
+}
+
+void TMemoSource::CaretToBlockEnd() {
+    if (!HasBlock()) {
+        return;
+    }
+    const Spot a = anchorSpot(), c = caretSpot();
+    select(std::min(a, c), std::max(a, c));
+    afterMove();
+}
+
+int TMemoSource::CaretLine() const {
+    return static_cast<int>(lineOf(caretSpot().pos));
+}
+int TMemoSource::CaretColumn() const {
+    return columnOf(caretSpot());
+}
+
+void TMemoSource::SetCaretLine(int line) {
+    SetCaret(line, CaretColumn());
+}
+
+void TMemoSource::SetCaret(int line, int column) {
+    moveCaret(spotAt(std::max(line, 0), column));
+    afterMove();
+}
+
+bool TMemoSource::HasBlock() const {
+    return anchorSpot() != caretSpot();
+}
+int TMemoSource::AnchorLine() const {
+    return static_cast<int>(lineOf(anchorSpot().pos));
+}
+int TMemoSource::AnchorColumn() const {
+    return columnOf(anchorSpot());
+}
+
+void TMemoSource::SetBlock(int line1, int col1, int line2, int col2) {
+    select(spotAt(line1, col1), spotAt(line2, col2));
+    afterMove();
+}
+
+QString TMemoSource::BlockText() const {
+    const Spot a = anchorSpot(), c = caretSpot();
+    const long from = std::min(a.pos, c.pos), to = std::max(a.pos, c.pos);
+    if (to <= from) {
+        return {};
+    }
+    const auto* p = reinterpret_cast<const char*>(
+        sci(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+    return p ? QString::fromUtf8(p, to - from) : QString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The text
+
+int TMemoSource::LineCount() const {
+    return static_cast<int>(sci(QsciScintillaBase::SCI_GETLINECOUNT));
+}
+
+QString TMemoSource::LineText(int line) const {
+    if (line < 0 || line >= LineCount()) {
+        return {};
+    }
+    const long from = lineStart(line), to = lineEnd(line);
+    if (to <= from) {
+        return {};
+    }
+    const auto* p = reinterpret_cast<const char*>(
+        sci(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+    return QString::fromUtf8(p, to - from);
+}
+
+QString TMemoSource::Text() const {
+    return QString::fromUtf8(Utf8());
+}
+QStringList TMemoSource::Lines() const {
+    return SplitLines(Text());
+}
+
+void TMemoSource::LoadUtf8(const QByteArray& utf8, LineBreak newBreaks) {
+    lineBreak_ = newBreaks;
+    QsciScintilla* e = engine();
+    prepareEngine(*e);
+    sci(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
+    sci(QsciScintillaBase::SCI_CLEARALL);
+    sci(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 1));
+    e->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()),
+                     utf8.constData());
+    sci(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    sci(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
+    moveCaret({0, 0});
+    sci(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0UL);
+    ownModified_ = false;
+    sci(QsciScintillaBase::SCI_SETSAVEPOINT);
+    afterEdit();
+}
+
+QByteArray TMemoSource::Utf8() const {
+    const long length = sci(QsciScintillaBase::SCI_GETLENGTH);
+    const auto* p = static_cast<const char*>(
+        engine()->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return QByteArray(p, length);
+}
+
+LineBreak TMemoSource::NewLineBreak() const {
+    return lineBreak_;
+}
+
+bool TMemoSource::IsOverwrite() const {
+    // The mode is the editor's: it applies to whichever buffer is edited.
+    if (view_) {
+        return view_->SendScintilla(QsciScintillaBase::SCI_GETOVERTYPE) != 0;
+    }
+    return sci(QsciScintillaBase::SCI_GETOVERTYPE) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The modified flag
+
+void TMemoSource::SetModified(bool modified) {
+    if (modified) {
+        ownModified_ = true;
+    } else {
+        ownModified_ = false;
+        sci(QsciScintillaBase::SCI_SETSAVEPOINT);
+    }
+    checkModified();
+}
+
+bool TMemoSource::IsModified() const {
+    return ownModified_ || sci(QsciScintillaBase::SCI_GETMODIFY) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colouring rules and moving documents between slots
+
+void TMemoSource::SetParser(SyntaxParser parser) {
+    parser_ = parser;
+    if (IsAttached()) {
+        view_->attach(this, true);
+    }
+}
+
+void TMemoSource::SwapDocument(TMemoSource& other) {
+    if (&other == this) {
+        return;
+    }
+    TMemoSource* attached = IsAttached() ? this : other.IsAttached() ? &other : nullptr;
+    if (attached) {
+        // Keep the shown buffer's caret where the swap can carry it.
+        attached->keepCaret(
+            attached->CaretLine(), attached->CaretColumn(),
+            static_cast<int>(view_->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)));
+        view_->source_ = nullptr;
+    }
+    std::swap(doc_, other.doc_);
+    std::swap(hidden_, other.hidden_);
+    std::swap(ownModified_, other.ownModified_);
+    std::swap(lineBreak_, other.lineBreak_);
+    std::swap(savedLine_, other.savedLine_);
+    std::swap(savedColumn_, other.savedColumn_);
+    std::swap(savedFirstVisible_, other.savedFirstVisible_);
+    std::swap(lastScopeStart_, other.lastScopeStart_);
+    std::swap(lastScopeEnd_, other.lastScopeEnd_);
+    // The hidden editors changed owners: their modified signal must reach the new one.
+    for (TMemoSource* s : {this, &other}) {
+        if (s->hidden_) {
+            QObject::disconnect(s->hidden_, &QsciScintilla::modificationChanged, nullptr, nullptr);
+            QObject::connect(s->hidden_, &QsciScintilla::modificationChanged, s,
+                             [s](bool) { s->checkModified(); });
+        }
+    }
+    if (attached) {
+        view_->attach(attached, true);
+    }
+    checkModified();
+    other.checkModified();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Search
+
+void TMemoSource::SetSearchText(const QString& text) {
+    searchText_ = text;
+}
+bool TMemoSource::FindText() {
+    return search(true);
+}
+bool TMemoSource::FindNext() {
+    return search(false);
+}
+
+bool TMemoSource::search(bool fresh) {
+    const SearchSettings settings = view_ ? view_->Search() : SearchSettings{};
+    const long length = sci(QsciScintillaBase::SCI_GETLENGTH);
+    long scopeStart = 0, scopeEnd = length;
+    const Spot anchor = anchorSpot(), caret = caretSpot();
+    if (settings.scope == SearchSettings::Scope::MarkedBlock) {
+        if (fresh || lastScopeEnd_ < 0) {
+            if (anchor == caret) {
+                throw std::runtime_error("Tried to search marked block but it is invalid");
+            }
+            lastScopeStart_ = std::min(anchor.pos, caret.pos);
+            lastScopeEnd_ = std::max(anchor.pos, caret.pos);
+        }
+        scopeStart = std::min(lastScopeStart_, length);
+        scopeEnd = std::min(lastScopeEnd_, length);
+    }
+    long from = std::clamp(caret.pos, scopeStart, scopeEnd);
+    if (fresh && (settings.origin == SearchSettings::Origin::EntireScope ||
+                  settings.scope == SearchSettings::Scope::MarkedBlock)) {
+        // A new search of the whole scope; a marked block is always searched whole, as the
+        // caret stands at one of its ends.
+        from = settings.forward ? scopeStart : scopeEnd;
+    }
+    int flags = 0;
+    if (settings.caseSensitive) {
+        flags |= QsciScintillaBase::SCFIND_MATCHCASE;
+    }
+    if (settings.wholeWords) {
+        flags |= QsciScintillaBase::SCFIND_WHOLEWORD;
+    }
+    if (settings.regularExpression) {
+        flags |= QsciScintillaBase::SCFIND_REGEXP | QsciScintillaBase::SCFIND_CXX11REGEX;
+    }
+    const QByteArray needle = searchText_.toUtf8();
+    long found = -1;
+    if (!needle.isEmpty()) {
+        sci(QsciScintillaBase::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));
+        sci(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(from),
+            settings.forward ? scopeEnd : scopeStart);
+        found = engine()->SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
+                                        static_cast<uintptr_t>(needle.size()), needle.constData());
+    }
+    if (found == -2) {
+        Prompts::get().message(QStringLiteral("Invalid regular expression '%1'").arg(searchText_),
+                               BoxKind::Error);
+        return false;
+    }
+    if (found < 0) {
+        Prompts::get().message(QStringLiteral("Search string '%1' not found").arg(searchText_));
+        return false;
+    }
+    const long start = sci(QsciScintillaBase::SCI_GETTARGETSTART);
+    const long end = sci(QsciScintillaBase::SCI_GETTARGETEND);
+    if (settings.forward) {
+        select({start, 0}, {end, 0});
+    } else {
+        select({end, 0}, {start, 0});
+    }
+    afterMove();
+    return true;
+}
 
 }  // namespace tw

@@ -7,13 +7,15 @@
 // by the view when attached; its operations also work while it is not attached (they then run
 // on a hidden editor of the buffer's own, created on first use).
 //
-// Lines and columns count from 0 and are characters (not UTF-8 bytes). The caret may stand
-// beyond the end of its line (virtual space); InsertText pads such a line with spaces first.
+// Lines and columns count from 0 and are characters as QString counts them (UTF-16 code units,
+// not UTF-8 bytes). The caret may stand beyond the end of its line (virtual space); InsertText
+// pads such a line with spaces first.
 
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -45,13 +47,26 @@ struct SearchSettings {
 // Bits of TDCMemo::stateChanged.
 enum StateChange : int {
     kCaretMoved = 1,
-    kModeChanged = 2,    // insert / overwrite
+    kModeChanged = 2,  // insert / overwrite
     kModifiedChanged = 4,
+    kAllChanges = kCaretMoved | kModeChanged | kModifiedChanged,
 };
+
+// The bytes InsertText puts into a document for `text`: split into lines at CR, LF and CR LF
+// (one trailing break adds no empty line), tabs turned into eight spaces, lines joined with
+// `lineBreak`. Empty when nothing would be inserted.
+QByteArray PrepareInsertion(const QString& text, LineBreak lineBreak);
+
+// The text of a document as a string list: split at CR, LF and CR LF; a trailing break adds
+// no empty item, an empty text gives no item.
+QStringList SplitLines(const QString& text);
+
+// The bytes of one line break of `lineBreak`.
+QByteArray LineBreakBytes(LineBreak lineBreak);
 
 class TMemoSource : public QObject {
     Q_OBJECT
-public:
+  public:
     // A buffer belonging to `view` (which it may be attached to later).
     explicit TMemoSource(TDCMemo* view, const QString& name, QObject* parent = nullptr);
     ~TMemoSource() override;
@@ -83,17 +98,20 @@ public:
     bool IsModified() const;
 
     // --- the caret, the block and the text, for the program's commands and for tests ---
-    int CaretColumn() const;  // may be beyond the line end
+    int CaretColumn() const;              // may be beyond the line end
     void SetCaret(int line, int column);  // column may be beyond the line end
     bool HasBlock() const;
+    // The other end of the marked block (where marking began); the caret when none is marked.
+    int AnchorLine() const;
+    int AnchorColumn() const;
     // Marks the characters from (line1, col1) to (line2, col2); the caret ends at the second.
     void SetBlock(int line1, int col1, int line2, int col2);
     QString BlockText() const;
-    int LineCount() const;
-    QString LineText(int line) const;  // without its line break
-    QString Text() const;              // whole text, line breaks as stored
-    QStringList Lines() const;         // the text as a string list
-    void SetText(const QString& text); // replaces the text as one undo step; caret to 0,0
+    int LineCount() const;              // lines the caret can stand on (at least 1)
+    QString LineText(int line) const;   // without its line break
+    QString Text() const;               // whole text, line breaks as stored
+    QStringList Lines() const;          // the text as a string list (see SplitLines)
+    void SetText(const QString& text);  // replaces the text as one undo step; caret to 0,0
 
     // Loading and saving: the text as UTF-8 bytes, exactly as stored (NUL bytes and every
     // kind of line break kept). Load replaces the text, empties the undo history, clears the
@@ -114,33 +132,65 @@ public:
     void SwapDocument(TMemoSource& other);
 
     bool IsAttached() const;
-    TDCMemo* View() const { return view_; }
+    TDCMemo* View() const { return view_.data(); }
     const QString& Name() const { return name_; }
 
     // The document handle (for the view only).
     QsciDocument& Document() { return doc_; }
 
-signals:
+  signals:
     void modifiedChanged(bool modified);
 
-private:
+  private:
     friend class TDCMemo;
+    // A caret or anchor as Scintilla sees it: a byte position and columns of virtual space.
+    struct Spot {
+        long pos = 0;
+        long virt = 0;
+        bool operator==(const Spot&) const = default;
+        auto operator<=>(const Spot&) const = default;
+    };
     QsciScintilla* engine() const;  // the view when attached, else the hidden editor
-    long bytePos(int line, int column) const;
+    long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
+    long bytePos(int line, int column) const;  // clamped to the line end
+    long lineStart(long line) const;
+    long lineEnd(long line) const;
+    long lineOf(long pos) const;
+    long unitsBetween(long from, long to) const;  // UTF-16 code units in [from, to)
+    long posAfterUnits(long from, long units) const;
+    Spot spotAt(int line, int column) const;
+    int columnOf(const Spot& spot) const;
+    Spot caretSpot() const;
+    Spot anchorSpot() const;
+    void select(const Spot& anchor, const Spot& caret);
+    void moveCaret(const Spot& caret) { select(caret, caret); }
+    void replaceRange(long from, long to, const QByteArray& bytes);
+    void afterMove();
+    void afterEdit();
+    void checkModified();
+    void prepareEngine(QsciScintilla& editor) const;  // per-document settings after a switch
+    // Caret of this buffer while the view shows another one.
+    void keepCaret(int line, int column, int firstVisible);
+    bool search(bool fresh);
+
     QString name_;
-    TDCMemo* view_;
+    QPointer<TDCMemo> view_;
     QsciDocument doc_;
-    mutable QsciScintilla* hidden_ = nullptr;
-    bool ownModified_ = false;
+    mutable QsciScintilla* hidden_ = nullptr;  // created on first use while unattached
+    bool ownModified_ = false;                 // set by key / mouse presses, or'ed with the
+                                               // document's save point
+    bool lastModified_ = false;                // IsModified() as last announced
+    LineBreak lineBreak_ = LineBreak::LF;
     SyntaxParser parser_ = SyntaxParser::HTML;
-    // Caret and scroll kept while not attached.
+    // Caret and scroll kept while not attached and without a hidden editor.
     int savedLine_ = 0, savedColumn_ = 0, savedFirstVisible_ = 0;
     QString searchText_;
+    long lastScopeStart_ = 0, lastScopeEnd_ = -1;  // the marked block of the last search
 };
 
 class TDCMemo : public QsciScintilla {
     Q_OBJECT
-public:
+  public:
     explicit TDCMemo(QWidget* parent = nullptr);
     ~TDCMemo() override;
 
@@ -172,21 +222,32 @@ public:
     // The lexer the view uses for `parser` (created on first use, nullptr for None).
     QsciLexer* LexerFor(SyntaxParser parser);
 
-signals:
+    // The editor font as Scintilla takes it: a pixel size turned into points for this screen.
+    QFont ScintillaFont() const;
+
+  signals:
     // OnStateChange: caret moved, insert/overwrite mode changed, modified state changed.
     void stateChanged(int changeBits);
     // OnKeyDown and OnMouseDown: any key or mouse button pressed in the editor.
     void keyDown();
     void mouseDown();
+    // OnClickGutter: a click into the gutter or the line numbers, on `line`.
+    void clickGutter(int line);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     friend class TMemoSource;
+    void attach(TMemoSource* source, bool force);
     void applyLook();
+    void applyMargins();
+    void noteCaret();     // kCaretMoved when the caret's line or column changed
+    void noteOvertype();  // kModeChanged when insert / overwrite changed
     TMemoSource* source_ = nullptr;
+    int lastLine_ = -1, lastColumn_ = -1;
+    bool lastOvertype_ = false;
     SearchSettings search_;
     QFont font_;
     QColor paper_ = Qt::white;

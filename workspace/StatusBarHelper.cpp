@@ -1,22 +1,65 @@
-// Placeholder: the panels land with the editor adapter.
+// The status bar panels and the routine that writes the editor's state into them.
 #include "workspace/StatusBarHelper.h"
 
 #include <QLabel>
 
+#include "workspace/EditorAdapter.h"
+
 namespace tw {
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
-    for (auto*& panel : panels_) {
-        panel = new QLabel(this);
-        addWidget(panel);
+    setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < kPanels; ++i) {
+        auto* panel = new QLabel(this);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+        panel->setMinimumWidth(kPanelWidth);
+        // The last panel takes the room left for the program's messages.
+        addWidget(panel, i == kPanels - 1 ? 1 : 0);
+        panels_[i] = panel;
     }
 }
-QString TStatusBar::PanelText(int panel) const { return panels_[panel]->text(); }
+
+QString TStatusBar::PanelText(int panel) const {
+    return panel >= 0 && panel < kPanels ? panels_[panel]->text() : QString();
+}
+
 void TStatusBar::SetPanelText(int panel, const QString& text) {
+    if (panel < 0 || panel >= kPanels) {
+        return;
+    }
     if (panels_[panel]->text() != text) {
         panels_[panel]->setText(text);
     }
 }
-void StatusBarHelper(TStatusBar&, TDCMemo&, int) {}
+
+void StatusBarHelper(TStatusBar& statusBar, TDCMemo& view, int changeBits) {
+    TMemoSource* source = view.MemoSource();
+    if (changeBits & kCaretMoved) {
+        int line = 0, column = 0;
+        if (source) {
+            line = source->CaretLine();
+            column = source->CaretColumn();
+        } else {
+            view.getCursorPosition(&line, &column);
+        }
+        statusBar.SetPanelText(0, QStringLiteral("%1: %2").arg(line + 1).arg(column + 1));
+    }
+    if (changeBits & kModeChanged) {
+        const int mode = view.overwriteMode() ? 1 : 0;
+        if (mode != statusBar.ShownMode()) {
+            statusBar.SetShownMode(mode);
+            statusBar.SetPanelText(2,
+                                   mode ? QStringLiteral("Overwrite") : QStringLiteral("Insert"));
+        }
+    }
+    // The modified state is written on every state change (only when its text differs).
+    QString state;
+    if (view.isReadOnly()) {
+        state = QStringLiteral("Read Only");
+    } else if (source ? source->IsModified() : view.isModified()) {
+        state = QStringLiteral("Modified");
+    }
+    statusBar.SetPanelText(1, state);
+}
 
 }  // namespace tw

@@ -14,13 +14,22 @@ class TDCMemo;
 
 class TStatusBar : public QStatusBar {
     Q_OBJECT
-public:
+  public:
+    static constexpr int kPanels = 3;
+    static constexpr int kPanelWidth = 50;  // the least width of every panel
+
     explicit TStatusBar(QWidget* parent = nullptr);
     QString PanelText(int panel) const;
     void SetPanelText(int panel, const QString& text);  // writes only when the text differs
 
-private:
-    QLabel* panels_[3];
+    // The insert / overwrite mode panel 2 last showed (-1: none yet); StatusBarHelper writes
+    // the mode only when it changed, so that a file message stays until the mode changes.
+    int ShownMode() const { return shownMode_; }
+    void SetShownMode(int mode) { shownMode_ = mode; }
+
+  private:
+    QLabel* panels_[kPanels];
+    int shownMode_ = -1;
 };
 
 // Writes the caret position ("line: column", counted from 1) into panel 0, the mode

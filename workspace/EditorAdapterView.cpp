@@ -1,0 +1,267 @@
+// The editor view DCMemo1 (TDCMemo): which buffer it shows, its look, and the state signals
+// the status bar follows.
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <Qsci/qscilexer.h>
+
+#include "workspace/EditorAdapter.h"
+
+namespace tw {
+
+namespace {
+constexpr int kNumbersMargin = 0;  // line numbers, leftmost
+constexpr int kGutterMargin = 1;   // the gutter strip
+constexpr int kGutterLine = 2;     // the thin line at the gutter's right edge, next to the text
+constexpr int kGutterWidth = 16;
+constexpr int kGutterLineWidth = 1;
+constexpr int kLexerSlots = 8;
+}  // namespace
+
+TDCMemo::TDCMemo(QWidget* parent) : QsciScintilla(parent) {
+    setObjectName(QStringLiteral("DCMemo1"));
+    font_ = QFont(QStringLiteral("Courier New"));
+    font_.setStyleHint(QFont::TypeWriter);
+    font_.setPixelSize(13);
+
+    setUtf8(true);
+    setAutoIndent(false);
+    setTabWidth(8);
+    setIndentationsUseTabs(false);
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE | SCVS_RECTANGULARSELECTION);
+    SendScintilla(SCI_SETCURSOR, static_cast<unsigned long>(SC_CURSORNORMAL));  // I-beam
+    SendScintilla(SCI_SETHSCROLLBAR, 1UL);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Huge files and very long lines: lay out a page at a time and colour in the background.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
+    SendScintilla(SCI_SETIDLESTYLING, static_cast<unsigned long>(SC_IDLESTYLING_ALL));
+
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        noteCaret();
+        noteOvertype();
+    });
+    connect(this, &QsciScintilla::modificationChanged, this, [this](bool) {
+        if (source_) {
+            source_->checkModified();
+        }
+    });
+    connect(this, &QsciScintilla::marginClicked, this,
+            [this](int, int line, Qt::KeyboardModifiers) { emit clickGutter(line); });
+    connect(this, &QsciScintilla::linesChanged, this, [this] {
+        if (lineNumbers_) {
+            applyMargins();
+        }
+    });
+    applyLook();
+    SetHorzMaxPos(horzMaxPos_);
+    lastOvertype_ = SendScintilla(SCI_GETOVERTYPE) != 0;
+}
+
+TDCMemo::~TDCMemo() {
+    if (source_) {
+        source_->keepCaret(source_->CaretLine(), source_->CaretColumn(), 0);
+        source_ = nullptr;
+    }
+}
+
+void TDCMemo::AttachSource(TMemoSource* source) {
+    attach(source, false);
+}
+
+void TDCMemo::attach(TMemoSource* source, bool force) {
+    if (!source) {
+        return;
+    }
+    if (source == source_ && !force) {
+        emit stateChanged(kAllChanges);
+        return;
+    }
+    if (source_ && source_ != source) {
+        // The buffer going out of view keeps its caret and scroll position.
+        source_->keepCaret(source_->CaretLine(), source_->CaretColumn(),
+                           static_cast<int>(SendScintilla(SCI_GETFIRSTVISIBLELINE)));
+    }
+    setDocument(source->doc_);
+    source_ = source;
+    source->prepareEngine(*this);
+    setLexer(LexerFor(source->parser_));
+    applyLook();
+
+    if (source->hidden_) {
+        // The hidden editor has been working on this buffer: take over its caret and block.
+        const auto h = [&](unsigned int msg) {
+            return source->hidden_->SendScintilla(msg, 0UL, 0L);
+        };
+        const long caret = h(SCI_GETSELECTIONNCARET), anchor = h(SCI_GETSELECTIONNANCHOR);
+        const long cv = h(SCI_GETSELECTIONNCARETVIRTUALSPACE);
+        const long av = h(SCI_GETSELECTIONNANCHORVIRTUALSPACE);
+        source->select({anchor, av}, {caret, cv});
+    } else {
+        source->moveCaret(source->spotAt(source->savedLine_, source->savedColumn_));
+    }
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(source->savedFirstVisible_));
+    SendScintilla(SCI_SCROLLCARET);
+
+    lastLine_ = source->CaretLine();
+    lastColumn_ = source->CaretColumn();
+    lastOvertype_ = SendScintilla(SCI_GETOVERTYPE) != 0;
+    source->checkModified();
+    emit stateChanged(kAllChanges);
+}
+
+QFont TDCMemo::ScintillaFont() const {
+    // Scintilla sizes fonts in points only.
+    QFont f = font_;
+    if (f.pixelSize() > 0) {
+        const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+        f.setPointSizeF(f.pixelSize() * 72.0 / dpi);
+    }
+    return f;
+}
+
+QsciLexer* TDCMemo::LexerFor(SyntaxParser parser) {
+    const int i = static_cast<int>(parser);
+    if (parser == SyntaxParser::None || i < 0 || i >= kLexerSlots) {
+        return nullptr;
+    }
+    if (!lexers_[i]) {
+        lexers_[i] = CreateLexer(parser, ScintillaFont(), paper_, this);
+    }
+    return lexers_[i];
+}
+
+void TDCMemo::applyLook() {
+    const QFont f = ScintillaFont();
+    if (!lexer()) {
+        // No colouring: the editor font and paper on the default style, copied to all styles.
+        setColor(Qt::black);
+        setPaper(paper_);
+        setFont(f);
+        SendScintilla(SCI_STYLESETFONT, static_cast<unsigned long>(STYLE_DEFAULT),
+                      f.family().toUtf8().constData());
+        SendScintilla(
+            SCI_STYLESETSIZEFRACTIONAL, static_cast<unsigned long>(STYLE_DEFAULT),
+            static_cast<long>(f.pointSizeF() * static_cast<int>(SC_FONT_SIZE_MULTIPLIER)));
+        SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_DEFAULT),
+                      QColor(Qt::black));
+        SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT), paper_);
+        SendScintilla(SCI_STYLECLEARALL);
+    }
+    applyMargins();
+}
+
+void TDCMemo::applyMargins() {
+    setMargins(3);
+    setMarginsFont(ScintillaFont());
+    setMarginsForegroundColor(Qt::gray);
+    setMarginsBackgroundColor(Qt::white);
+
+    setMarginType(kNumbersMargin, NumberMargin);
+    if (lineNumbers_) {
+        const int digits = std::max(4, static_cast<int>(QString::number(lines()).size()));
+        setMarginWidth(kNumbersMargin, QString(digits + 1, u'9'));
+    } else {
+        setMarginWidth(kNumbersMargin, 0);
+    }
+    setMarginType(kGutterMargin, SymbolMarginColor);
+    setMarginBackgroundColor(kGutterMargin, gutterBrush_);
+    setMarginWidth(kGutterMargin, drawGutter_ ? kGutterWidth : 0);
+    setMarginType(kGutterLine, SymbolMarginColor);
+    setMarginBackgroundColor(kGutterLine, gutterLine_);
+    setMarginWidth(kGutterLine, drawGutter_ ? kGutterLineWidth : 0);
+    for (int m = 0; m < 3; ++m) {
+        setMarginMarkerMask(m, 0);
+        setMarginSensitivity(m, true);
+    }
+}
+
+void TDCMemo::SetEditorFont(const QFont& font) {
+    font_ = font;
+    for (int i = 0; i < kLexerSlots; ++i) {
+        if (lexers_[i]) {
+            ApplyLexerLook(lexers_[i], static_cast<SyntaxParser>(i), ScintillaFont(), paper_);
+        }
+    }
+    applyLook();
+    SetHorzMaxPos(horzMaxPos_);
+}
+
+void TDCMemo::SetColor(const QColor& background) {
+    paper_ = background;
+    for (int i = 0; i < kLexerSlots; ++i) {
+        if (lexers_[i]) {
+            ApplyLexerLook(lexers_[i], static_cast<SyntaxParser>(i), ScintillaFont(), paper_);
+        }
+    }
+    applyLook();
+}
+
+void TDCMemo::SetDrawGutter(bool on) {
+    drawGutter_ = on;
+    applyMargins();
+}
+
+void TDCMemo::SetLineNumbers(bool on) {
+    lineNumbers_ = on;
+    applyMargins();
+}
+
+void TDCMemo::SetGutterBrushColor(const QColor& colour) {
+    gutterBrush_ = colour;
+    applyMargins();
+}
+
+void TDCMemo::SetGutterLineColor(const QColor& colour) {
+    gutterLine_ = colour;
+    applyMargins();
+}
+
+void TDCMemo::SetWordWrap(bool on) {
+    wordWrap_ = on;
+    setWrapMode(on ? WrapWord : WrapNone);
+}
+
+void TDCMemo::SetHorzMaxPos(int columns) {
+    horzMaxPos_ = std::max(columns, 1);
+    const long column =
+        SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_DEFAULT), "W");
+    SendScintilla(SCI_SETSCROLLWIDTH,
+                  static_cast<unsigned long>(horzMaxPos_ * std::max(column, 1L)));
+}
+
+void TDCMemo::noteCaret() {
+    if (!source_) {
+        return;
+    }
+    const int line = source_->CaretLine(), column = source_->CaretColumn();
+    if (line != lastLine_ || column != lastColumn_) {
+        lastLine_ = line;
+        lastColumn_ = column;
+        emit stateChanged(kCaretMoved);
+    }
+}
+
+void TDCMemo::noteOvertype() {
+    const bool overtype = SendScintilla(SCI_GETOVERTYPE) != 0;
+    if (overtype != lastOvertype_) {
+        lastOvertype_ = overtype;
+        emit stateChanged(kModeChanged);
+    }
+}
+
+void TDCMemo::keyPressEvent(QKeyEvent* event) {
+    emit keyDown();
+    QsciScintilla::keyPressEvent(event);
+    noteOvertype();
+    noteCaret();
+}
+
+void TDCMemo::mousePressEvent(QMouseEvent* event) {
+    emit mouseDown();
+    QsciScintilla::mousePressEvent(event);
+    noteCaret();
+}
+
+}  // namespace tw
