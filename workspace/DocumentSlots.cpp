@@ -129,16 +129,10 @@ TMemoSource* TDocumentSlots::ActiveSource() const {
 void TDocumentSlots::SelectSlot(int i) {
     view_.AttachSource(Source(i));
     activeFileName_ = tabHints_[i];
-    // Switching documents does not report the new one's state by itself.
-    StatusBarHelper(statusBar_, view_, kCaretMoved | kModifiedChanged);
 }
 
 void TDocumentSlots::SetSlotParser(int slot, SyntaxParser parser) {
-    TMemoSource* source = Source(slot);
-    source->SetParser(parser);
-    if (source->IsAttached()) {
-        view_.AttachSource(source);
-    }
+    Source(slot)->SetParser(parser);
 }
 
 void TDocumentSlots::EmptySlot(int i) {
