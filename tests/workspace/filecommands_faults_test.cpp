@@ -1,0 +1,234 @@
+// Saves that cannot be completed: the file on disk stays exactly as it was, the document
+// stays modified with its text, and the error is shown. And what a successful save keeps:
+// the file's permissions and a symbolic link.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/workspace/slots_harness.h"
+
+namespace tw {
+namespace {
+
+using test::Workspace;
+
+// Files larger than `bytes` cannot be written by this process while it lives (a full disk as
+// far as the program can tell).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+// A 64 KB file system mounted on `dir` for the life of the object (root only).
+class SmallDisk {
+  public:
+    explicit SmallDisk(const QString& dir) : dir_(dir.toLocal8Bit()) {
+        QDir().mkpath(dir);
+        mounted_ = ::mount("tmpfs", dir_.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            ::umount2(dir_.constData(), MNT_DETACH);
+        }
+    }
+    bool Mounted() const { return mounted_; }
+    bool MakeReadOnly() {
+        return ::mount(nullptr, dir_.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+  private:
+    QByteArray dir_;
+    bool mounted_ = false;
+};
+
+QStringList Entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+const QByteArray kOnDisk = "<P>the version on disk</P>\r\n";
+
+// Opens `path` (holding kOnDisk), makes the text large, saves it with `save` under the fault
+// `breakIt` sets up, and checks that nothing was lost or half-written.
+void ExpectFailedSaveKeepsEverything(Workspace& w, test::ScriptedPrompts& p, const QString& path,
+                                     const std::function<void()>& breakIt,
+                                     const std::function<bool()>& save) {
+    ASSERT_TRUE(w.Files().openfile(path));
+    const QString folder = QFileInfo(path).path();
+    const QStringList before = Entries(folder);
+    w.Active().SetCaret(1, 0);
+    w.Active().InsertText(QString(200000, QLatin1Char('x')));
+    const QString text = w.Active().Text();
+    const QStringList hints = w.Slots().TabHints();
+    const QStringList captions = w.Captions();
+    const QString activeName = w.Slots().ActiveFileName();
+    breakIt();
+    EXPECT_FALSE(save());
+    EXPECT_EQ(Workspace::Read(path), kOnDisk);
+    EXPECT_EQ(Entries(folder), before);  // no temporary file left behind
+    EXPECT_EQ(w.Active().Text(), text);
+    EXPECT_TRUE(w.Active().IsModified());
+    EXPECT_EQ(w.Panel(2), "File not saved...");
+    EXPECT_EQ(w.Slots().TabHints(), hints);
+    EXPECT_EQ(w.Captions(), captions);
+    EXPECT_EQ(w.Slots().ActiveFileName(), activeName);
+    ASSERT_EQ(p.count("error"), 1);
+    EXPECT_TRUE(p.texts("error").first().contains(QFileInfo(path).fileName()))
+        << qPrintable(p.texts("error").first());
+}
+
+// The disk fills up while saving: the old file stays whole.
+TEST(FileCommandsFaults, DiskFullLeavesTheFileAsItWas) {
+    auto& p = test::InstallScriptedPrompts();
+    Workspace w;
+    const QString path = w.Write("page.html", kOnDisk);
+    std::unique_ptr<FileSizeLimit> limit;
+    ExpectFailedSaveKeepsEverything(
+        w, p, path, [&] { limit = std::make_unique<FileSizeLimit>(16 * 1024); },
+        [&] { return w.Files().SaveDocument(); });
+}
+
+// A real small file system runs out of space while saving (needs root to mount it).
+TEST(FileCommandsFaults, FullFileSystemLeavesTheFileAsItWas) {
+    auto& p = test::InstallScriptedPrompts();
+    Workspace w;
+    SmallDisk disk(w.PathOf("small"));
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    const QString path = w.Write("small/page.html", kOnDisk);
+    ExpectFailedSaveKeepsEverything(
+        w, p, path, [] {}, [&] { return w.Files().SaveDocument(); });
+}
+
+// Save As onto an existing file (Yes to overwrite) on a full disk: the old file stays whole
+// and the document keeps its own name.
+TEST(FileCommandsFaults, SaveAsOntoAFileOnAFullDisk) {
+    auto& p = test::InstallScriptedPrompts();
+    Workspace w;
+    const QString path = w.Write("page.html", kOnDisk);
+    const QString target = w.Write("target.html", kOnDisk);
+    p.files << target;
+    p.answers << Answer::Yes;
+    ASSERT_TRUE(w.Files().openfile(path));
+    w.Active().InsertText(QString(200000, QLatin1Char('y')));
+    {
+        FileSizeLimit full(16 * 1024);
+        EXPECT_FALSE(w.Files().SaveDocumentAs());
+    }
+    EXPECT_EQ(Workspace::Read(target), kOnDisk);
+    EXPECT_EQ(w.Slots().ActiveFileName(), path);
+    EXPECT_EQ(w.Slots().TabHints()[1], path);
+    EXPECT_EQ(w.Captions().last(), "page.html");
+    EXPECT_TRUE(w.Active().IsModified());
+    EXPECT_EQ(p.count("error"), 1);
+}
+
+// The file's folder was removed after opening: Save reports it and keeps the document.
+TEST(FileCommandsFaults, VanishedFolderKeepsTheDocument) {
+    auto& p = test::InstallScriptedPrompts();
+    Workspace w;
+    const QString path = w.Write("site/page.html", kOnDisk);
+    ASSERT_TRUE(w.Files().openfile(path));
+    w.Active().InsertText("new ");
+    ASSERT_TRUE(QDir(w.PathOf("site")).removeRecursively());
+    EXPECT_FALSE(w.Files().SaveDocument());
+    EXPECT_FALSE(QFileInfo::exists(w.PathOf("site")));
+    EXPECT_TRUE(w.Active().Text().startsWith("new <P>"));
+    EXPECT_TRUE(w.Active().IsModified());
+    EXPECT_EQ(w.Panel(2), "File not saved...");
+    EXPECT_EQ(p.count("error"), 1);
+}
+
+// Save As onto a folder's name (Yes to the overwrite question) cannot write: the folder and
+// the document stay as they were.
+TEST(FileCommandsFaults, SaveAsOntoAFolder) {
+    auto& p = test::InstallScriptedPrompts();
+    Workspace w;
+    const QString folder = QFileInfo(w.Write("pages/inside.html", "x")).path();
+    w.Active().InsertText("draft");
+    p.files << folder;
+    p.answers << Answer::Yes;
+    EXPECT_FALSE(w.Files().SaveDocumentAs());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(Workspace::Read(folder + "/inside.html"), "x");
+    EXPECT_EQ(w.Captions(), QStringList{"Untitled"});
+    EXPECT_TRUE(w.Slots().ActiveFileName().isEmpty());
+    EXPECT_TRUE(w.Active().IsModified());
+    EXPECT_EQ(p.count("error"), 1);
+}
+
+// A place the program may not write to: a folder without write permission, or (as root, who
+// ignores permissions) a file system mounted read-only.
+TEST(FileCommandsFaults, UnwritablePlaceLeavesTheFileAsItWas) {
+    auto& p = test::InstallScriptedPrompts();
+    Workspace w;
+    SmallDisk disk(w.PathOf("locked"));
+    const bool root = ::geteuid() == 0;
+    if (root && !disk.Mounted()) {
+        GTEST_SKIP() << "root ignores permissions and cannot mount a file system here";
+    }
+    const QString path = w.Write("locked/page.html", kOnDisk);
+    const QString folder = QFileInfo(path).path();
+    const auto restore = QFile::permissions(folder);
+    ExpectFailedSaveKeepsEverything(
+        w, p, path,
+        [&] {
+            if (root) {
+                ASSERT_TRUE(disk.MakeReadOnly());
+            } else {
+                QFile::setPermissions(path, QFileDevice::ReadOwner);
+                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            }
+        },
+        [&] { return w.Files().SaveDocument(); });
+    if (!root) {
+        QFile::setPermissions(folder, restore);
+    }
+}
+
+// A successful save replaces the file but keeps its permissions, and saving through a
+// symbolic link writes the file it points to and leaves the link a link.
+TEST(FileCommandsFaults, SaveKeepsPermissionsAndLinks) {
+    test::InstallScriptedPrompts();
+    Workspace w;
+    const QString real = w.Write("real/page.html", kOnDisk);
+    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(real, perms));
+    const QString link = w.PathOf("link.html");
+    ASSERT_TRUE(QFile::link(real, link));
+
+    ASSERT_TRUE(w.Files().openfile(link));
+    w.Active().InsertText("via link ");
+    ASSERT_TRUE(w.Files().SaveDocument());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Workspace::Read(real), "via link " + kOnDisk);
+    const auto ownerGroupOther = QFileDevice::Permissions::fromInt(0x7077);
+    EXPECT_EQ(QFile::permissions(real) & ownerGroupOther, perms & ownerGroupOther);
+}
+
+}  // namespace
+}  // namespace tw
