@@ -65,7 +65,8 @@ void TForm1::FormCreate() {
     }
     tray_->SetIcon(icon);
     tray_->SetPopupMenu(pmnRight);
-    tray_->SetWindowShown(true);
+    // The window counts as shown from the start; showing it here would run the first show
+    // before the other windows exist.
     tray_->SetIconVisible(true);
     tray_->SetLeftClickRestores(true);
 

@@ -59,6 +59,13 @@ TForm1::~TForm1() {
     }
     windows_.clear();
     FormDestroy();
+    // The buffers before the view: a buffer lets go of the view it is shown in.
+    delete files_;
+    delete slots_;
+    for (TMemoSource*& source : sources_) {
+        delete source;
+        source = nullptr;
+    }
     if (Prompts::dialogParent() == this) {
         Prompts::setDialogParent(nullptr);
     }
