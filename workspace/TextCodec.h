@@ -7,6 +7,11 @@
 // in the page's meta tag, when its bytes decode and re-encode to exactly the same bytes; else
 // every byte read as Windows-1252 (the five bytes it leaves undefined as the C1 controls of
 // Latin-1), which always gives the same bytes back.
+//
+// Plain ASCII that declares a legacy charset is read in that charset, so that characters typed
+// later are saved the way the page says (or refused with EncodeError when it cannot hold
+// them); plain ASCII that declares ISO-8859-1 or Windows-1252 gets Windows-1252. Non-ASCII
+// text that is valid UTF-8 is UTF-8 whatever the page declares.
 
 #include <QByteArray>
 #include <QString>
@@ -20,19 +25,19 @@ namespace tw {
 struct TextEncoding {
     enum class Kind { Utf8, Utf8Bom, Utf16LE, Utf16BE, Charset, Windows1252 };
     Kind kind = Kind::Utf8;
-    QByteArray charset;  // for Kind::Charset: the iconv name ("EUC-KR", "SHIFT_JIS", ...)
+    QByteArray charset;        // for Kind::Charset: the iconv name ("EUC-KR", "SHIFT_JIS", ...)
     QString Describe() const;  // "UTF-8", "UTF-16LE", "EUC-KR", "Windows-1252", ...
 };
 
 struct DecodedText {
-    QByteArray utf8;          // the text as UTF-8, every line break as it was
-    TextEncoding encoding;    // how to write it back
+    QByteArray utf8;                      // the text as UTF-8, every line break as it was
+    TextEncoding encoding;                // how to write it back
     LineBreak newBreaks = LineBreak::LF;  // the file's first line break (LF when none)
 };
 
 // Thrown when the text holds characters the file's encoding cannot write.
 class EncodeError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
