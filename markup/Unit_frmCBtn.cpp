@@ -17,7 +17,6 @@
 #include "markup/TagToolbar.h"
 #include "settings/ini_proc.h"
 #include "ui_Unit_frmCBtn.h"
-#include "workspace/EditorAdapter.h"
 
 namespace tw {
 
@@ -72,23 +71,11 @@ TfrmCBtn::TfrmCBtn(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::
 
 TfrmCBtn::~TfrmCBtn() = default;
 
-void TfrmCBtn::SetToolbar(TTagToolbar* toolbar, TDCMemo* view) {
-    if (!toolbar || !view || buttons_) {
-        return;
-    }
-    buttons_ = new TCustomButtons(*toolbar, *this, *view, this);
-}
-
 void TfrmCBtn::SetToolbar(TTagToolbar* toolbar) {
-    if (!toolbar) {
+    if (!toolbar || buttons_) {
         return;
     }
-    TDCMemo* view = toolbar->window()->findChild<TDCMemo*>();
-    if (!view) {
-        qWarning("The tag toolbar has no editor view beside it; custom buttons stay unwired");
-        return;
-    }
-    SetToolbar(toolbar, view);
+    buttons_ = new TCustomButtons(*toolbar, *this, toolbar->View(), this);
 }
 
 void TfrmCBtn::process_custom_buttons() {

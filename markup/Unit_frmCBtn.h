@@ -15,7 +15,6 @@ class TfrmCBtn;
 namespace tw {
 
 class TCustomButtons;
-class TDCMemo;
 class TTagToolbar;
 
 class TfrmCBtn : public QWidget {
@@ -25,10 +24,8 @@ class TfrmCBtn : public QWidget {
     ~TfrmCBtn() override;
 
     // Sets up the toolbar's Custom page (add, help, the fifteen slots with their clicks and
-    // right presses) and its script date button, all working on the document shown in
-    // `view`. Call once, before process_custom_buttons.
-    void SetToolbar(TTagToolbar* toolbar, TDCMemo* view);
-    // The same with the editor view of the toolbar's window (the main window's DCMemo1).
+    // right presses) and its script date button, all working on the document shown in the
+    // toolbar's editor view. Call once, before process_custom_buttons.
     void SetToolbar(TTagToolbar* toolbar);
     // The controller of the Custom page (nullptr before SetToolbar).
     TCustomButtons* CustomButtons() const { return buttons_; }

@@ -48,7 +48,7 @@ class CustomButtons : public ::testing::Test {
         toolbar->ShowPage("Custom");
         toolbar->show();
         dialog = std::make_unique<TfrmCBtn>();
-        dialog->SetToolbar(toolbar.get(), view.get());
+        dialog->SetToolbar(toolbar.get());
         dialog->process_custom_buttons();
     }
     void restart() { start(); }

@@ -2,11 +2,14 @@
 // afterwards, the messages when the tag is missing, and the editor's search errors.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
 #include <QToolButton>
 
+#include "app/Forms.h"
+#include "app/Unit1.h"
 #include "markup/ScriptDate.h"
 #include "markup/TagToolbar.h"
 #include "markup/Unit_frmCBtn.h"
@@ -186,7 +189,7 @@ TEST_F(ScriptDate, MarkedBlockScopeWithoutBlockChangesNothing) {
 TEST_F(ScriptDate, JavascriptPageButtonWritesIntoActiveDocument) {
     TTagToolbar toolbar(view);
     TfrmCBtn dialog;
-    dialog.SetToolbar(&toolbar, &view);
+    dialog.SetToolbar(&toolbar);
     TMemoSource other(&view, "MemoSource2");
     other.SetText("<HEAD>\n</HEAD>\n<BODY>");
     view.AttachSource(&other);
@@ -200,6 +203,25 @@ TEST_F(ScriptDate, JavascriptPageButtonWritesIntoActiveDocument) {
     toolbar.JSDateButton()->click();
     EXPECT_EQ(other.Text(), before);
     EXPECT_EQ(prompts.count("error"), 1);
+}
+
+// The Javascript page's button of the real main window writes the block into the document
+// shown in the editor.
+TEST(ScriptDateWindow, MainWindowButtonWritesBlock) {
+    auto& prompts = test::InstallScriptedPrompts();
+    auto main = CreateForms();
+    main->show();
+    QCoreApplication::processEvents();
+    TMemoSource* doc = main->View()->MemoSource();
+    ASSERT_NE(doc, nullptr);
+    doc->SetText("<HTML>\n<HEAD>\n</HEAD>\n<BODY>");
+    main->TagToolbar()->ShowPage("Javascript");
+    main->TagToolbar()->JSDateButton()->click();
+    EXPECT_EQ(doc->Lines(),
+              concat({{"<HTML>", "<HEAD>"}, kHead, {"", "</HEAD>"}, kDisplay, {"", "<BODY>"}}));
+    EXPECT_EQ(doc->CaretLine(), 12);
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    doc->SetModified(false);  // nothing to ask on the way out
 }
 
 }  // namespace
