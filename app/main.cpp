@@ -1,14 +1,15 @@
 // Start-up: the splash first, then the main window and every other window, then the event
 // loop. The program ends when the main window closes.
-#include <QApplication>
 #include <QIcon>
 
+#include "app/Application.h"
 #include "app/Forms.h"
 #include "app/Unit1.h"
 #include "app/Unit_splash.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Errors escaping a handler end that handler only and show in the general error box.
+    tw::TApplication app(argc, argv);
 
     auto* splash = new tw::TfrmSplash();
     splash->setAttribute(Qt::WA_DeleteOnClose);
