@@ -1,0 +1,159 @@
+// Files of every encoding and line-break convention: opened and saved without an edit they
+// come back byte for byte; edits are written in the file's own encoding and breaks; a text
+// the encoding cannot hold is never half-written; each document keeps its encoding when it
+// moves to another slot.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/workspace/slots_harness.h"
+
+namespace tw {
+namespace {
+
+using test::Workspace;
+
+QByteArray Fixture(const QString& name) {
+    const QString path = QStringLiteral(TW_SOURCE_DIR "/tests/fixtures/documents/") + name;
+    EXPECT_TRUE(QFile::exists(path)) << qPrintable(path);
+    return Workspace::Read(path);
+}
+
+// Opening a file and saving it without an edit gives back the same bytes, and the text reads
+// as the user expects in the editor.
+TEST(FileCommandsEncoding, UnchangedSaveGivesBackTheSameBytes) {
+    QByteArray longLine;
+    for (int i = 0; longLine.size() < 3 * 1024 * 1024; ++i) {
+        longLine += "<TD CLASS=\"c" + QByteArray::number(i % 97) + "\">Zelle Grüße</TD>";
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* shows;  // a piece of the text as the editor shows it
+    } cases[] = {
+        {"utf8.html", Fixture("utf8.html"), "Grüße — ünïcödé ✓ 漢字"},
+        {"utf8-bom-crlf.html", Fixture("utf8-bom-crlf.html"), "<P>Grüße"},
+        {"utf16le-bom.txt", Fixture("utf16le-bom.txt"), "Zweite Zeile ü\r\n€ 5 𝄞"},
+        {"utf16be-bom.txt", Fixture("utf16be-bom.txt"), "Zweite Zeile ü\r\n€ 5 𝄞"},
+        {"windows-1252.html", Fixture("windows-1252.html"), "café € 5 “quoted”"},
+        {"broken-utf8.html", Fixture("broken-utf8.html"), "stray"},
+        {"breaks-lf.txt", Fixture("breaks-lf.txt"), "one\ntwo\n\nthree\n"},
+        {"breaks-crlf.txt", Fixture("breaks-crlf.txt"), "one\r\ntwo\r\n\r\nthree\r\n"},
+        {"breaks-cr.txt", Fixture("breaks-cr.txt"), "one\rtwo\r\rthree\r"},
+        {"breaks-mixed.txt", Fixture("breaks-mixed.txt"), "a\r\nb\nc\rd\r\n\n\re"},
+        {"no-final-break.js", Fixture("no-final-break.js"), "var b = 2;"},
+        {"empty.txt", Fixture("empty.txt"), ""},
+        {"nul-byte.txt", Fixture("nul-byte.txt"), "after\nsecond"},
+        {"euc-kr.html", Fixture("euc-kr.html"), "<P>안녕하세요, 세계!</P>"},
+        {"one-line.html", longLine, "<TD CLASS=\"c96\">Zelle Grüße</TD>"},
+    };
+    for (const auto& c : cases) {
+        test::InstallScriptedPrompts();
+        Workspace w;
+        const QString path = w.Write(QString::fromUtf8(c.name), c.bytes);
+        ASSERT_TRUE(w.Files().openfile(path)) << c.name;
+        EXPECT_TRUE(w.Active().Text().contains(QString::fromUtf8(c.shows))) << c.name;
+        ASSERT_TRUE(w.Files().SaveDocument()) << c.name;
+        EXPECT_TRUE(Workspace::Read(path) == c.bytes) << c.name;
+    }
+}
+
+// An edit is written in the file's own encoding, and a typed line break follows the file's
+// first break.
+TEST(FileCommandsEncoding, EditsKeepTheFilesEncodingAndBreaks) {
+    const struct {
+        const char* name;
+        const char* typed;   // typed at the start, then a line break and "X"
+        QByteArray written;  // what that becomes in the file
+        int skip;            // bytes of the original before the edit (a byte-order mark)
+    } cases[] = {
+        {"utf8.html", "é", "\xC3\xA9\nX", 0},
+        {"utf8-bom-crlf.html", "é", "\xC3\xA9\r\nX", 3},
+        {"utf16le-bom.txt", "é", QByteArray("\xE9\x00\r\x00\n\x00X\x00", 8), 2},
+        {"utf16be-bom.txt", "é", QByteArray("\x00\xE9\x00\r\x00\n\x00X", 8), 2},
+        {"windows-1252.html", "é", "\xE9\r\nX", 0},
+        {"breaks-cr.txt", "é", "\xC3\xA9\rX", 0},
+        {"breaks-mixed.txt", "é", "\xC3\xA9\r\nX", 0},
+        {"euc-kr.html", "한", "\xC7\xD1\nX", 0},
+    };
+    for (const auto& c : cases) {
+        test::InstallScriptedPrompts();
+        Workspace w;
+        const QByteArray original = Fixture(QString::fromUtf8(c.name));
+        const QString path = w.Write(QString::fromUtf8(c.name), original);
+        ASSERT_TRUE(w.Files().openfile(path)) << c.name;
+        w.Active().SetCaret(0, 0);
+        w.Active().InsertText(QString::fromUtf8(c.typed));
+        w.Active().InsertLineBreak();
+        w.Active().InsertText(QStringLiteral("X"));
+        ASSERT_TRUE(w.Files().SaveDocument()) << c.name;
+        const QByteArray expected = original.left(c.skip) + c.written + original.mid(c.skip);
+        EXPECT_EQ(Workspace::Read(path).toHex(' '), expected.toHex(' ')) << c.name;
+    }
+}
+
+// A character the file's encoding cannot hold: the save is refused with the error shown, the
+// file on disk stays as it was and the document keeps its text, still modified.
+TEST(FileCommandsEncoding, UnwritableCharacterNeverHalfWrites) {
+    const struct {
+        const char* name;
+        const char* typed;
+    } cases[] = {
+        {"windows-1252.html", "한"},
+        {"euc-kr.html", "😀"},
+    };
+    for (const auto& c : cases) {
+        auto& p = test::InstallScriptedPrompts();
+        Workspace w;
+        const QByteArray original = Fixture(QString::fromUtf8(c.name));
+        const QString path = w.Write(QString::fromUtf8(c.name), original);
+        ASSERT_TRUE(w.Files().openfile(path)) << c.name;
+        w.Active().InsertText(QString::fromUtf8(c.typed));
+        EXPECT_FALSE(w.Files().SaveDocument()) << c.name;
+        EXPECT_TRUE(Workspace::Read(path) == original) << c.name;
+        EXPECT_TRUE(w.Active().Text().startsWith(QString::fromUtf8(c.typed))) << c.name;
+        EXPECT_TRUE(w.Active().IsModified()) << c.name;
+        EXPECT_EQ(w.Panel(2), "File not saved...") << c.name;
+        EXPECT_EQ(p.count("error"), 1) << c.name;
+    }
+}
+
+// A document that moves down a slot when an earlier one closes keeps its encoding; the slot
+// that falls free starts over as UTF-8 for a new document; Save As keeps the encoding too.
+TEST(FileCommandsEncoding, EncodingTravelsWithTheDocument) {
+    auto& p = test::InstallScriptedPrompts();
+    Workspace w;
+    const QString latin = w.Write("latin.html", Fixture("windows-1252.html"));
+    const QString wide = w.Write("wide.txt", Fixture("utf16le-bom.txt"));
+    ASSERT_TRUE(w.Files().openfile(latin));
+    ASSERT_TRUE(w.Files().openfile(wide));
+    w.Slots().SetActiveTab(1);
+    w.Slots().SelectSlot(1);
+    w.Files().CloseDocument();
+    ASSERT_EQ(w.Captions(), (QStringList{"Untitled", "wide.txt"}));
+
+    w.Slots().SetActiveTab(1);
+    w.Slots().SelectSlot(1);
+    w.Active().SetCaret(0, 0);
+    w.Active().InsertText("é");
+    ASSERT_TRUE(w.Files().SaveDocument());
+    EXPECT_TRUE(Workspace::Read(wide) ==
+                QByteArray("\xFF\xFE\xE9\x00", 4) + Fixture("utf16le-bom.txt").mid(2));
+
+    const QString copy = w.PathOf("copy.txt");
+    p.files << copy;
+    ASSERT_TRUE(w.Files().SaveDocumentAs());
+    EXPECT_TRUE(Workspace::Read(copy) == Workspace::Read(wide));
+
+    ASSERT_TRUE(w.Files().NewDocument());
+    ASSERT_EQ(w.Slots().ActiveSource(), &w.Source(2));
+    w.Active().InsertText("é");
+    const QString fresh = w.PathOf("fresh.html");
+    p.files << fresh;
+    ASSERT_TRUE(w.Files().SaveDocument());
+    EXPECT_EQ(Workspace::Read(fresh), "\xC3\xA9");
+}
+
+}  // namespace
+}  // namespace tw
