@@ -132,7 +132,10 @@ void TDocumentSlots::SelectSlot(int i) {
 }
 
 void TDocumentSlots::SetSlotParser(int slot, SyntaxParser parser) {
-    Source(slot)->SetParser(parser);
+    TMemoSource* source = Source(slot);
+    if (source->Parser() != parser) {
+        source->SetParser(parser);
+    }
 }
 
 void TDocumentSlots::EmptySlot(int i) {

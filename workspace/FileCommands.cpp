@@ -97,11 +97,16 @@ bool TFileCommands::openfile(const QString& path) {
         return false;
     }
     NewDocument();
-    // After a failed read the new empty tab stays open; the error has been shown.
+    // The colouring rules are set while the buffer is still empty: setting them on a loaded
+    // buffer would colour the whole text at once instead of only what is shown.
+    const int slot = slots_.ActiveTab();
+    const SyntaxParser previous = slots_.Source(slot)->Parser();
+    slots_.SetSlotParser(slot, ParserForExtension(path));
     if (!LoadIntoActiveSlot(path)) {
+        // After a failed read the new empty tab stays open, with the rules it had.
+        slots_.SetSlotParser(slot, previous);
         return false;
     }
-    slots_.SetSlotParser(slots_.ActiveTab(), ParserForExtension(path));
     return true;
 }
 

@@ -91,11 +91,11 @@ TEST(FileCommands, OpenWithFourOpenShowsDialogThenMessage) {
 }
 
 // A file that cannot be read (missing, a folder) is reported in the error box, no crash, and
-// the new empty "Untitled" tab stays open.
+// the new empty "Untitled" tab stays open with the colouring rules its slot had.
 TEST(FileCommands, FailedReadLeavesTheNewEmptyTab) {
     auto& p = test::InstallScriptedPrompts();
     Workspace w;
-    const QString missing = w.PathOf("gone.html");
+    const QString missing = w.PathOf("gone.js");
     const QString folder = QFileInfo(w.Write("sub/inner.html", "x")).path();
     int tabs = 1;
     for (const QString& path : {missing, folder}) {
@@ -105,6 +105,7 @@ TEST(FileCommands, FailedReadLeavesTheNewEmptyTab) {
         EXPECT_EQ(w.Slots().TabCaption(tabs - 1), "Untitled");
         EXPECT_EQ(w.Slots().ActiveFileName(), "Untitled");
         EXPECT_EQ(w.Active().Text(), "");
+        EXPECT_EQ(w.Active().Parser(), SyntaxParser::HTML);
         ASSERT_EQ(p.count("error"), tabs - 1);
         EXPECT_TRUE(p.texts("error").last().contains(path)) << qPrintable(p.texts("error").last());
     }

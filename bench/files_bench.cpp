@@ -1,0 +1,219 @@
+// Opening and saving big pages through the real main window: the time until a page is in
+// its document slot and the shown editor has painted it, the time to make an edit and see
+// it, the time to save it back (byte for byte), and the peak memory above the empty start.
+//
+//   python3 workloads.py PAGES          (writes w3_big.html and w4_oneline.html)
+//   cmake --build build --target files_bench && build/bench/files_bench PAGES [ROUNDS]
+//
+// Every round runs in a fresh process (the peak resident memory is per process); the figures
+// are medians over the rounds. `files_bench --phases PAGE` shows where the time of one open
+// goes. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/Prompts.h"
+#include "app/Unit1.h"
+#include "workspace/DocumentSlots.h"
+#include "workspace/EditorAdapter.h"
+#include "workspace/FileCommands.h"
+#include "workspace/SyntaxParsers.h"
+#include "workspace/TextCodec.h"
+
+namespace {
+
+// Peak and current resident memory of this process, in kB.
+long StatusKb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(static_cast<qsizetype>(qstrlen(field)))
+                .trimmed()
+                .split(' ')[0]
+                .toLong();
+        }
+    }
+    return -1;
+}
+
+double Ms(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// Paints the view now and lets the window system have the result.
+void PaintNow(tw::TForm1& form) {
+    form.View()->viewport()->repaint();
+    QApplication::processEvents();
+}
+
+// One round in this process: prints "open_ms edit_ms save_ms start_kb peak_kb".
+int OneRound(const QString& page) {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QFileInfo(page).fileName());
+    QFile::copy(page, copy);
+    QFile original(page);
+    original.open(QIODevice::ReadOnly);
+    const QByteArray bytes = original.readAll();
+    original.close();
+
+    tw::TForm1 form;
+    form.resize(1024, 768);
+    form.show();
+    PaintNow(form);
+    // The page's own bytes stay in this process for the final check; they are not counted.
+    const long startKb = StatusKb("VmHWM:") + bytes.size() / 1024;
+
+    QElapsedTimer timer;
+    timer.start();
+    form.Files()->openfile(copy);
+    PaintNow(form);
+    const double openMs = Ms(timer);
+
+    // An edit at the end of the text, seen on screen.
+    tw::TMemoSource* source = form.Slots()->ActiveSource();
+    timer.restart();
+    const int last = source->LineCount() - 1;
+    source->SetCaret(last, source->LineText(last).size());
+    source->InsertText(QStringLiteral("<B>x</B>"));
+    PaintNow(form);
+    const double editMs = Ms(timer);
+    source->Undo();
+
+    timer.restart();
+    form.Files()->SaveDocument();
+    const double saveMs = Ms(timer);
+    const long peakKb = StatusKb("VmHWM:");
+
+    QFile saved(copy);
+    saved.open(QIODevice::ReadOnly);
+    if (saved.readAll() != bytes) {
+        std::fprintf(stderr, "%s: saved bytes differ from the original\n", qPrintable(page));
+        return 1;
+    }
+    std::printf("%.2f %.2f %.2f %ld %ld\n", openMs, editMs, saveMs, startKb, peakKb);
+    return 0;
+}
+
+// Where the time of an open goes, step by step, as openfile does it.
+int Phases(const QString& page) {
+    tw::TForm1 form;
+    form.resize(1024, 768);
+    form.show();
+    PaintNow(form);
+    QElapsedTimer timer;
+    const auto step = [&](const char* what) {
+        std::printf("%-28s %8.1f ms  VmRSS %6ld MB\n", what, Ms(timer), StatusKb("VmRSS:") / 1024);
+        timer.restart();
+    };
+    timer.start();
+    form.Files()->NewDocument();
+    step("new document");
+    QFile file(page);
+    file.open(QIODevice::ReadOnly);
+    QByteArray raw = file.readAll();
+    step("read");
+    tw::DecodedText decoded = tw::DecodeFileBytes(raw);
+    raw = QByteArray();
+    step("decode");
+    tw::TMemoSource* source = form.Slots()->ActiveSource();
+    form.Slots()->SetSlotParser(form.Slots()->ActiveTab(), tw::ParserForExtension(page));
+    step("colouring rules");
+    source->LoadUtf8(decoded.utf8, decoded.newBreaks);
+    decoded.utf8 = QByteArray();
+    step("load into the buffer");
+    PaintNow(form);
+    step("first paint");
+    PaintNow(form);
+    step("second paint");
+    const int last = source->LineCount() - 1;
+    source->SetCaret(last, source->LineText(last).size());
+    step("caret to the end");
+    source->InsertText(QStringLiteral("<B>x</B>"));
+    step("insert");
+    PaintNow(form);
+    step("paint after the edit");
+    const QByteArray utf8 = source->Utf8();
+    step("text out of the buffer");
+    const QByteArray out = tw::EncodeFileBytes(utf8, decoded.encoding);
+    step("encode");
+    std::printf("peak VmHWM %ld MB\n", StatusKb("VmHWM:") / 1024);
+    return out.isEmpty() ? 1 : 0;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+int AllRounds(const QString& folder, int rounds) {
+    const struct {
+        const char* id;
+        const char* file;
+    } workloads[] = {{"W3", "w3_big.html"}, {"W4", "w4_oneline.html"}};
+    std::printf("%-4s %10s %10s %10s %12s %12s %8s\n", "page", "open+paint", "edit+paint", "save",
+                "peak above", "file size", "ratio");
+    for (const auto& w : workloads) {
+        const QString page = QDir(folder).filePath(QString::fromLatin1(w.file));
+        if (!QFileInfo::exists(page)) {
+            std::fprintf(stderr, "missing %s (run workloads.py %s)\n", qPrintable(page),
+                         qPrintable(folder));
+            return 1;
+        }
+        std::vector<double> open, edit, save, above;
+        for (int r = 0; r < rounds + 1; ++r) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one"), page});
+            child.waitForFinished(-1);
+            if (child.exitCode() != 0) {
+                std::fprintf(stderr, "%s", child.readAllStandardError().constData());
+                return 1;
+            }
+            if (r == 0) {
+                continue;  // one untimed round first: files and libraries in the page cache
+            }
+            const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+            open.push_back(f[0].toDouble());
+            edit.push_back(f[1].toDouble());
+            save.push_back(f[2].toDouble());
+            above.push_back(static_cast<double>(f[4].toLong() - f[3].toLong()) / 1024.0);
+        }
+        const double sizeMb = static_cast<double>(QFileInfo(page).size()) / (1024.0 * 1024.0);
+        std::printf("%-4s %8.0f ms %8.1f ms %8.0f ms %9.1f MB %9.1f MB %8.2f\n", w.id, Median(open),
+                    Median(edit), Median(save), Median(above), sizeMb, Median(above) / sizeMb);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("--one")) {
+        return OneRound(args[2]);
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("--phases")) {
+        return Phases(args[2]);
+    }
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: files_bench PAGES_FOLDER [ROUNDS]\n");
+        return 2;
+    }
+    return AllRounds(args[1], args.size() > 2 ? args[2].toInt() : 5);
+}
