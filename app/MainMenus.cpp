@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/LazyIcon.h"
 #include "app/Unit1.h"
 #include "workspace/EditorAdapter.h"
 
@@ -216,9 +217,9 @@ void TForm1::buildMainToolbar() {
             continue;
         }
         const QString hint = QString::fromUtf8(e.hint);
-        // The SVG is only read when the button is first painted.
+        // The picture is only read when the button is first painted.
         auto* action = Toolbar971->addAction(
-            QIcon(QStringLiteral(":/icons/main/") + QLatin1String(e.icon)), hint);
+            LazyIcon(QStringLiteral(":/icons/main/") + QLatin1String(e.icon)), hint);
         action->setObjectName(QLatin1String(e.name));
         action->setToolTip(hint);
         action->setVisible(!(e.flags & kHidden));

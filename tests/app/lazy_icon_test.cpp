@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QToolBar>
+
+#include "app/LazyIcon.h"
+#include "tests/app/MainWindowFixture.h"
+
+namespace tw {
+namespace {
+
+bool HasInk(const QPixmap& pixmap) {
+    const QImage image = pixmap.toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A toolbar icon read on first use draws the same picture as one read at once; a missing
+// picture draws nothing instead of failing.
+TEST(LazyIcon, DrawsThePictureOnFirstUse) {
+    auto main = test::BuildProgram();  // makes the program's pictures available
+    const QString path = QStringLiteral(":/icons/main/save.svg");
+    const QIcon lazy = LazyIcon(path);
+    EXPECT_FALSE(lazy.isNull());
+    const QImage drawn = lazy.pixmap(QSize(24, 24)).toImage();
+    EXPECT_EQ(drawn.size(), QSize(24, 24));
+    EXPECT_EQ(drawn, QIcon(path).pixmap(QSize(24, 24)).toImage());
+    EXPECT_TRUE(HasInk(lazy.pixmap(QSize(16, 16))));
+    EXPECT_FALSE(HasInk(LazyIcon(":/icons/main/missing.svg").pixmap(QSize(16, 16))));
+}
+
+// Every button of the main toolbar has a picture.
+TEST(LazyIcon, EveryMainToolbarButtonHasAPicture) {
+    auto main = test::BuildProgram();
+    for (QAction* action : main->MainToolbar()->actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_TRUE(HasInk(action->icon().pixmap(QSize(16, 16))))
+                << action->text().toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tw
