@@ -28,6 +28,7 @@ void TForm1::buildLayout() {
     Toolbar971->setMovable(false);
     Toolbar971->setFloatable(false);
     Toolbar971->setAllowedAreas(Qt::TopToolBarArea);
+    Toolbar971->setIconSize(QSize(20, 20));
     addToolBar(Qt::TopToolBarArea, Toolbar971);
     addToolBarBreak(Qt::TopToolBarArea);
 
