@@ -137,6 +137,15 @@ int Phases(const QString& page) {
     step("first paint");
     PaintNow(form);
     step("second paint");
+    const int slot = form.Slots()->ActiveTab();
+    form.Slots()->SetActiveTab(0);
+    form.Slots()->SelectSlot(0);
+    PaintNow(form);
+    step("switch to another tab");
+    form.Slots()->SetActiveTab(slot);
+    form.Slots()->SelectSlot(slot);
+    PaintNow(form);
+    step("switch back");
     const int last = source->LineCount() - 1;
     source->SetCaret(last, source->LineText(last).size());
     step("caret to the end");

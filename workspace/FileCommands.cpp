@@ -111,62 +111,68 @@ bool TFileCommands::openfile(const QString& path) {
 }
 
 bool TFileCommands::LoadIntoActiveSlot(const QString& path) {
-    BusyCursor busy;
-    const int slot = slots_.ActiveTab();
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        Prompts::get().error(QStringLiteral("Cannot open \"%1\": it is a folder.").arg(path));
+    // The busy cursor is gone again before an error is shown.
+    const QString failure = [&]() -> QString {
+        BusyCursor busy;
+        const int slot = slots_.ActiveTab();
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            return QStringLiteral("Cannot open \"%1\": it is a folder.").arg(path);
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return QStringLiteral("Cannot open \"%1\": %2.").arg(path, file.errorString());
+        }
+        QByteArray raw = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            return QStringLiteral("Cannot read \"%1\": %2.").arg(path, file.errorString());
+        }
+        file.close();
+        DecodedText decoded = DecodeFileBytes(raw);
+        raw = QByteArray();  // only one copy of a large file at a time
+        TMemoSource* source = slots_.Source(slot);
+        source->LoadUtf8(decoded.utf8, decoded.newBreaks);
+        decoded.utf8 = QByteArray();
+        slots_.Encoding(slot) = decoded.encoding;
+        slots_.SetTabCaption(slot, info.fileName());
+        slots_.TabHints()[slot] = path;
+        source->SetModified(false);
+        slots_.ActiveFileName() = path;
+        return {};
+    }();
+    if (!failure.isEmpty()) {
+        Prompts::get().error(failure);
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Prompts::get().error(
-            QStringLiteral("Cannot open \"%1\": %2.").arg(path, file.errorString()));
-        return false;
-    }
-    QByteArray raw = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Prompts::get().error(
-            QStringLiteral("Cannot read \"%1\": %2.").arg(path, file.errorString()));
-        return false;
-    }
-    file.close();
-    DecodedText decoded = DecodeFileBytes(raw);
-    raw = QByteArray();  // only one copy of a large file at a time
-    TMemoSource* source = slots_.Source(slot);
-    source->LoadUtf8(decoded.utf8, decoded.newBreaks);
-    decoded.utf8 = QByteArray();
-    slots_.Encoding(slot) = decoded.encoding;
-    slots_.SetTabCaption(slot, info.fileName());
-    slots_.TabHints()[slot] = path;
-    source->SetModified(false);
-    slots_.ActiveFileName() = path;
     return true;
 }
 
 bool TFileCommands::WriteSlot(int slot, const QString& path) {
-    BusyCursor busy;
-    QByteArray bytes;
-    try {
-        bytes = EncodeFileBytes(slots_.Source(slot)->Utf8(), slots_.Encoding(slot));
-    } catch (const EncodeError& e) {
-        Prompts::get().error(
-            QStringLiteral("Cannot save \"%1\" in its encoding %2: %3")
-                .arg(path, slots_.Encoding(slot).Describe(), QString::fromUtf8(e.what())));
-        return false;
-    }
-    // Written beside the file under a temporary name and renamed over it once complete, so a
-    // failure at any point leaves the file as it was. An existing file keeps its permissions.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Prompts::get().error(
-            QStringLiteral("Cannot save \"%1\": %2.").arg(path, file.errorString()));
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        Prompts::get().error(QStringLiteral("Cannot save \"%1\": %2.").arg(path, reason));
+    const QString failure = [&]() -> QString {
+        BusyCursor busy;
+        QByteArray bytes;
+        try {
+            bytes = EncodeFileBytes(slots_.Source(slot)->Utf8(), slots_.Encoding(slot));
+        } catch (const EncodeError& e) {
+            return QStringLiteral("Cannot save \"%1\" in its encoding %2: %3")
+                .arg(path, slots_.Encoding(slot).Describe(), QString::fromUtf8(e.what()));
+        }
+        // Written beside the file under a temporary name and renamed over it once complete,
+        // so a failure at any point leaves the file as it was. An existing file keeps its
+        // permissions, and a symbolic link stays a link to the file it names.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return QStringLiteral("Cannot save \"%1\": %2.").arg(path, file.errorString());
+        }
+        if (file.write(bytes) != bytes.size() || !file.commit()) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return QStringLiteral("Cannot save \"%1\": %2.").arg(path, reason);
+        }
+        return {};
+    }();
+    if (!failure.isEmpty()) {
+        Prompts::get().error(failure);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 // the file's permissions and a symbolic link.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,6 +96,7 @@ void ExpectFailedSaveKeepsEverything(Workspace& w, test::ScriptedPrompts& p, con
     EXPECT_EQ(w.Slots().TabHints(), hints);
     EXPECT_EQ(w.Captions(), captions);
     EXPECT_EQ(w.Slots().ActiveFileName(), activeName);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // no busy cursor left behind
     ASSERT_EQ(p.count("error"), 1);
     EXPECT_TRUE(p.texts("error").first().contains(QFileInfo(path).fileName()))
         << qPrintable(p.texts("error").first());

@@ -2,6 +2,7 @@
 // dialogs, questions, messages and status texts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QTest>
 
@@ -106,6 +107,7 @@ TEST(FileCommands, FailedReadLeavesTheNewEmptyTab) {
         EXPECT_EQ(w.Slots().ActiveFileName(), "Untitled");
         EXPECT_EQ(w.Active().Text(), "");
         EXPECT_EQ(w.Active().Parser(), SyntaxParser::HTML);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // no busy cursor left behind
         ASSERT_EQ(p.count("error"), tabs - 1);
         EXPECT_TRUE(p.texts("error").last().contains(path)) << qPrintable(p.texts("error").last());
     }
