@@ -146,6 +146,10 @@ void TMemoSource::prepareEngine(QsciScintilla& editor) const {
         QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
         QsciScintillaBase::SCVS_USERACCESSIBLE | QsciScintillaBase::SCVS_RECTANGULARSELECTION);
     editor.SendScintilla(QsciScintillaBase::SCI_SETPASTECONVERTENDINGS, 1UL);
+    // No text-change notifications: QScintilla's accessibility support answers each of them
+    // by counting the characters from the start of the document, which makes every edit cost
+    // as much as the document is long. The adapter reports changes itself.
+    editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
     // A character index per line keeps column conversions cheap on long documents.
     editor.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
                          QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
@@ -245,7 +249,11 @@ void TMemoSource::select(const Spot& anchor, const Spot& caret) {
     sci(QsciScintillaBase::SCI_SETSELECTION, static_cast<unsigned long>(caret.pos), anchor.pos);
     sci(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL, caret.virt);
     sci(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, anchor.virt);
-    sci(QsciScintillaBase::SCI_CHOOSECARETX);
+    if (IsAttached()) {
+        // Up and Down keys go from the caret's x position; it is taken when such a key comes
+        // (measuring the line now would cost a layout of it on every operation).
+        view_->caretXStale_ = true;
+    }
 }
 
 void TMemoSource::replaceRange(long from, long to, const QByteArray& bytes) {
@@ -263,6 +271,9 @@ void TMemoSource::afterMove() {
 
 void TMemoSource::afterEdit() {
     checkModified();
+    if (IsAttached()) {
+        view_->noteLines();
+    }
     afterMove();
 }
 

@@ -246,8 +246,11 @@ class TDCMemo : public QsciScintilla {
     void noteCaret();     // kCaretMoved when the caret's line or column changed
     void noteOvertype();  // kModeChanged when insert / overwrite changed
     TMemoSource* source_ = nullptr;
+    void noteLines();  // line number margin as wide as the line count needs
     int lastLine_ = -1, lastColumn_ = -1;
     bool lastOvertype_ = false;
+    bool caretXStale_ = false;  // the program moved the caret since the last x was taken
+    int numberDigits_ = 0;      // digits the line number margin was sized for
     SearchSettings search_;
     QFont font_;
     QColor paper_ = Qt::white;

@@ -1,5 +1,7 @@
 // The editor view DCMemo1 (TDCMemo): which buffer it shows, its look, and the state signals
 // the status bar follows.
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -16,9 +18,27 @@ constexpr int kGutterLine = 2;     // the thin line at the gutter's right edge, 
 constexpr int kGutterWidth = 16;
 constexpr int kGutterLineWidth = 1;
 constexpr int kLexerSlots = 8;
+
+// QScintilla's accessibility support counts the characters from the start of the document on
+// every caret move once an accessible object exists for the editor, and Qt creates one as
+// soon as the editor is shown. While no assistive technology is listening, the view gets a
+// plain accessible object instead, so that caret moves cost the same on every document size.
+QAccessibleInterface* PlainAccessibleView(const QString& className, QObject* object) {
+    if (className == QLatin1String("tw::TDCMemo") && object->isWidgetType() &&
+        !QAccessible::isActive()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    }
+    return nullptr;
+}
 }  // namespace
 
 TDCMemo::TDCMemo(QWidget* parent) : QsciScintilla(parent) {
+    static const bool factoryInstalled = [] {
+        // Installed after QScintilla's own factory, so it is asked first.
+        QAccessible::installFactory(PlainAccessibleView);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("DCMemo1"));
     font_ = QFont(QStringLiteral("Courier New"));
     font_.setStyleHint(QFont::TypeWriter);
@@ -34,13 +54,17 @@ TDCMemo::TDCMemo(QWidget* parent) : QsciScintilla(parent) {
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Huge files and very long lines: lay out a page at a time and colour in the background.
+    // Huge files and very long lines: keep the layout of the page shown, and colour what comes
+    // into view in idle time rather than inside a paint (a line of megabytes would otherwise
+    // block the window). Text below the view is coloured when it is scrolled to, so an edit
+    // near the top of a huge file does not restyle the rest of it.
     SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
-    SendScintilla(SCI_SETIDLESTYLING, static_cast<unsigned long>(SC_IDLESTYLING_ALL));
+    SendScintilla(SCI_SETIDLESTYLING, static_cast<unsigned long>(SC_IDLESTYLING_TOVISIBLE));
 
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         noteCaret();
         noteOvertype();
+        noteLines();
     });
     connect(this, &QsciScintilla::modificationChanged, this, [this](bool) {
         if (source_) {
@@ -49,11 +73,6 @@ TDCMemo::TDCMemo(QWidget* parent) : QsciScintilla(parent) {
     });
     connect(this, &QsciScintilla::marginClicked, this,
             [this](int, int line, Qt::KeyboardModifiers) { emit clickGutter(line); });
-    connect(this, &QsciScintilla::linesChanged, this, [this] {
-        if (lineNumbers_) {
-            applyMargins();
-        }
-    });
     applyLook();
     SetHorzMaxPos(horzMaxPos_);
     lastOvertype_ = SendScintilla(SCI_GETOVERTYPE) != 0;
@@ -135,6 +154,9 @@ QsciLexer* TDCMemo::LexerFor(SyntaxParser parser) {
 void TDCMemo::applyLook() {
     const QFont f = ScintillaFont();
     if (!lexer()) {
+        // Scintilla's plain-text lexer marks the text as styled; without it every paint would
+        // ask to style the document from its start again.
+        SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_NULL));
         // No colouring: the editor font and paper on the default style, copied to all styles.
         setColor(Qt::black);
         setPaper(paper_);
@@ -159,12 +181,8 @@ void TDCMemo::applyMargins() {
     setMarginsBackgroundColor(Qt::white);
 
     setMarginType(kNumbersMargin, NumberMargin);
-    if (lineNumbers_) {
-        const int digits = std::max(4, static_cast<int>(QString::number(lines()).size()));
-        setMarginWidth(kNumbersMargin, QString(digits + 1, u'9'));
-    } else {
-        setMarginWidth(kNumbersMargin, 0);
-    }
+    numberDigits_ = 0;
+    noteLines();
     setMarginType(kGutterMargin, SymbolMarginColor);
     setMarginBackgroundColor(kGutterMargin, gutterBrush_);
     setMarginWidth(kGutterMargin, drawGutter_ ? kGutterWidth : 0);
@@ -243,6 +261,19 @@ void TDCMemo::noteCaret() {
     }
 }
 
+void TDCMemo::noteLines() {
+    const int digits =
+        lineNumbers_ ? std::max(4, static_cast<int>(QString::number(lines()).size())) : 0;
+    if (digits != numberDigits_) {
+        numberDigits_ = digits;
+        if (digits > 0) {
+            setMarginWidth(kNumbersMargin, QString(digits + 1, u'9'));
+        } else {
+            setMarginWidth(kNumbersMargin, 0);
+        }
+    }
+}
+
 void TDCMemo::noteOvertype() {
     const bool overtype = SendScintilla(SCI_GETOVERTYPE) != 0;
     if (overtype != lastOvertype_) {
@@ -253,6 +284,19 @@ void TDCMemo::noteOvertype() {
 
 void TDCMemo::keyPressEvent(QKeyEvent* event) {
     emit keyDown();
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (caretXStale_) {
+                SendScintilla(SCI_CHOOSECARETX);
+                caretXStale_ = false;
+            }
+            break;
+        default:
+            break;
+    }
     QsciScintilla::keyPressEvent(event);
     noteOvertype();
     noteCaret();
@@ -260,6 +304,7 @@ void TDCMemo::keyPressEvent(QKeyEvent* event) {
 
 void TDCMemo::mousePressEvent(QMouseEvent* event) {
     emit mouseDown();
+    caretXStale_ = false;
     QsciScintilla::mousePressEvent(event);
     noteCaret();
 }
