@@ -2,6 +2,8 @@
 // scroll width and word wrap, kept when the view switches documents.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include "tests/workspace/adapter_fixture.h"
 
 namespace tw::test {
@@ -95,6 +97,23 @@ TEST(AdapterLook, EditingSettings) {
     EXPECT_EQ(
         Sci(*w.view, QsciScintillaBase::SCI_GETVIRTUALSPACEOPTIONS),
         QsciScintillaBase::SCVS_USERACCESSIBLE | QsciScintillaBase::SCVS_RECTANGULARSELECTION);
+}
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// Without assistive technology the view carries a plain accessible object: QScintilla's own
+// counts the characters up to the caret on every caret move, which makes typing in a huge
+// file slow.
+TEST(AdapterLook, ViewHasPlainAccessibleObject) {
+    AdapterWindow w;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w.view);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->textInterface(), nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::EditableText);
 }
 
 }  // namespace
