@@ -32,6 +32,9 @@ QString TTrayIcon::Tip() const {
 void TTrayIcon::SetIcon(const QIcon& icon) {
     icon_->setIcon(icon);
 }
+QIcon TTrayIcon::Icon() const {
+    return icon_->icon();
+}
 void TTrayIcon::SetPopupMenu(QMenu* menu) {
     icon_->setContextMenu(menu);
 }

@@ -26,6 +26,7 @@ class TTrayIcon : public QObject {
     void SetTip(const QString& tip);
     QString Tip() const;
     void SetIcon(const QIcon& icon);
+    QIcon Icon() const;
     void SetPopupMenu(QMenu* menu);
     // true: shows the window, restores it and brings it forward; false: minimises it and,
     // when a tray can bring it back, hides it from the taskbar.

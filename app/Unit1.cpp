@@ -18,14 +18,22 @@
 // The pictures are compiled into the program's library; a static library keeps them only
 // when something names them.
 static void InitMainResources() {
-    Q_INIT_RESOURCE(resources);
-    Q_INIT_RESOURCE(main_toolbar);
+    static const bool done = [] {
+        Q_INIT_RESOURCE(resources);
+        Q_INIT_RESOURCE(main_toolbar);
+        return true;
+    }();
+    (void)done;
 }
 
 namespace tw {
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+void InitProgramResources() {
     InitMainResources();
+}
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    InitProgramResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tagwright"));
     setMouseTracking(true);

@@ -34,6 +34,9 @@ class TTagToolbar;
 class TTrayIcon;
 class TfrmCBtn;
 
+// Makes the program's compiled-in pictures available (the main window does it too).
+void InitProgramResources();
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
   public:

@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
     // Errors escaping a handler end that handler only and show in the general error box.
     tw::TApplication app(argc, argv);
+    tw::InitProgramResources();
 
     auto* splash = new tw::TfrmSplash();
     splash->setAttribute(Qt::WA_DeleteOnClose);

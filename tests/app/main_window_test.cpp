@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -144,13 +145,23 @@ TEST(MainWindow, MenuItemsCarryTheirNames) {
     }
 }
 
-// The tray popup: show, hide, a separator, exit.
+// The tray popup: show, hide, a separator, exit; the tip is the program's title and the
+// icon its picture.
 TEST(MainWindow, TrayPopupMenu) {
     auto main = test::BuildProgram();
     auto* popup = main->findChild<QMenu*>("pmnRight");
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(Text(Describe(*popup)), Text({"&Show window", "&Hide window", "-", "E&xit"}));
     EXPECT_EQ(main->Tray()->Tip().toStdString(), "Tagwright");
+    const QImage icon = main->Tray()->Icon().pixmap(QSize(16, 16)).toImage();
+    ASSERT_FALSE(icon.isNull());
+    int ink = 0;
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            ink += qAlpha(icon.pixel(x, y)) != 0;
+        }
+    }
+    EXPECT_GT(ink, 0);
 }
 
 // Main toolbar buttons in order; each shows its hint as tool tip and is announced by it;
