@@ -9,6 +9,11 @@
 # The main window is told from the splash by its title "Tagwright" (the splash has none that
 # matches); both share the window class "tagwright".
 set -euo pipefail
+# A private D-Bus session for the whole run, ended with it (as the peers were measured).
+if [ -z "${TW_BENCH_IN_SESSION:-}" ] && command -v dbus-run-session >/dev/null; then
+    export TW_BENCH_IN_SESSION=1
+    exec dbus-run-session -- "$0" "$@"
+fi
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 N=${2:-5}
@@ -40,7 +45,7 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 
-# One timed start: prints "map quiet hwm_kb rss_kb".
+# One timed start: prints "map quiet hwm_kb rss_kb cpu_ms".
 run_once() {
     local program=$1 title=$2 fifo=$WORK/fifo out=$WORK/watch.txt
     rm -f "$fifo"
@@ -69,9 +74,12 @@ run_once() {
     idle=$(awk -v m="${map:-0}" '/^cpu / { sub("t=", "", $2); t = $2 + 0
             if (t >= m) { if (last != "" && t - last >= 0.5) { print last; done = 1; exit } last = t } }
           END { if (!done && last != "") print last }' "$out")
+    # The program's own CPU time up to that point: less disturbed by a busy machine.
+    cpu=$(awk -v q="${idle:-0}" '/^cpu / { t = $2; sub("t=", "", t); e = $3; sub("ed_ms=", "", e)
+            if (t + 0 <= q + 0) s += e } END { printf "%.1f", s }' "$out")
     hwm=$(sed -n 's/^idle_VmHWM_kb=//p' "$out")
     rss=$(sed -n 's/^idle_VmRSS_kb=//p' "$out")
-    echo "${map:--1} ${idle:--1} ${hwm:-0} ${rss:-0}"
+    echo "${map:--1} ${idle:--1} ${hwm:-0} ${rss:-0} ${cpu:-0}"
 }
 
 median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
@@ -89,16 +97,19 @@ done
 
 col() { awk -v c="$2" '{print $c}' "$1" | median; }
 app_map=$(col "$WORK/app.txt" 1); app_idle=$(col "$WORK/app.txt" 2)
-app_hwm=$(col "$WORK/app.txt" 3); app_rss=$(col "$WORK/app.txt" 4)
+app_hwm=$(col "$WORK/app.txt" 3); app_rss=$(col "$WORK/app.txt" 4); app_cpu=$(col "$WORK/app.txt" 5)
 ref_map=$(col "$WORK/ref.txt" 1); ref_idle=$(col "$WORK/ref.txt" 2)
-ref_hwm=$(col "$WORK/ref.txt" 3)
+ref_hwm=$(col "$WORK/ref.txt" 3); ref_cpu=$(col "$WORK/ref.txt" 5)
 
 awk -v am="$app_map" -v ai="$app_idle" -v ah="$app_hwm" -v ar="$app_rss" \
-    -v rm="$ref_map" -v ri="$ref_idle" -v rh="$ref_hwm" -v n="$N" 'BEGIN {
+    -v rm="$ref_map" -v ri="$ref_idle" -v rh="$ref_hwm" -v n="$N" \
+    -v ac="$app_cpu" -v rc="$ref_cpu" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
     printf "\nmedians of %d rounds (W1: no file)\n", n
     printf "  tagwright:  main window mapped %.3f s, painted and quiet %.3f s, VmHWM %.1f MB, VmRSS %.1f MB\n", am, ai, ah/1024, ar/1024
     printf "  bare Qt + QScintilla window: mapped %.3f s, quiet %.3f s, VmHWM %.1f MB\n", rm, ri, rh/1024
-    printf "  tagwright / bare window: %.2fx map, %.2fx memory\n", am/rm, ah/rh
+    printf "  CPU time of the program until quiet: tagwright %.0f ms, bare window %.0f ms\n", ac, rc
+    printf "  tagwright / bare window: %.2fx map, %.2fx CPU, %.2fx memory\n", am/rm, ac/rc, ah/rh
+    printf "  load average during the run: %s (times grow with it; compare the ratios)\n", load
     printf "\nratio of our map time to the peers published figures (below 1 is faster)\n"
     split("gedit 0.16 kwrite 0.20 geany 0.23 bluefish 0.35", p, " ")
     for (i = 1; i < 8; i += 2) printf "  %-9s %.2f s  -> %.2f\n", p[i], p[i+1], am / p[i+1]
