@@ -82,6 +82,11 @@ struct Editor {
         view.AttachSource(source.get());
         view.resize(800, 600);
         toolbar = std::make_unique<TTagToolbar>(view);
+        // Shown, with the middle of the page on screen and laid out, as the user sees it
+        // before pressing a button there.
+        view.show();
+        source->SetCaret(lines / 2, 4);
+        QApplication::processEvents();
     }
     ~Editor() {
         toolbar.reset();

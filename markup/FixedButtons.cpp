@@ -219,7 +219,8 @@ TagPage asp() {
 TagPage custom() {
     TagPage page{"TabCustom1", "Custom", true, {}};
     page.items.push_back(special(Kind::AddButton, "ToolbarButton972", "Add a Custom Button", ""));
-    page.items.push_back(special(Kind::HelpButton, "tbtnC1help", "About these buttons...", "help"));
+    page.items.push_back(
+        special(Kind::HelpButton, "tbtnC1help", "About these buttons...", ":/icons/main/help.svg"));
     page.items.push_back(groove());
     for (int n = 1; n <= 15; ++n) {
         TagItem slot;

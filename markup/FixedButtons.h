@@ -27,7 +27,8 @@ struct TagItem {
     Kind kind = Kind::Groove;
     QString name;          // objectName of the control
     QString hint;          // tool tip and accessible name (Label: its text)
-    QString icon;          // base name of the icon under :/icons/tags/ ("" = none)
+    QString icon;          // base name of the icon under :/icons/tags/, or a resource path
+                           // starting with ":" ("" = none)
     QString window;        // class of the window the button opens ("" = none)
     MarkupChain chain;     // what the button writes (empty = nothing)
     bool showHint = true;  // the hint shows as a tool tip on hover

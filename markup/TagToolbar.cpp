@@ -4,13 +4,13 @@
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "app/LazyIcon.h"
 #include "markup/ColorBox.h"
 #include "markup/ColorText.h"
 #include "markup/FixedButtons.h"
@@ -44,7 +44,10 @@ QToolButton* makeButton(const TagItem& item, QWidget* parent) {
     button->setFocusPolicy(Qt::NoFocus);  // a click leaves the focus in the editor
     button->setFixedSize(item.width, kButtonHeight);
     if (!item.icon.isEmpty()) {
-        button->setIcon(QIcon(QStringLiteral(":/icons/tags/%1.svg").arg(item.icon)));
+        const QString path = item.icon.startsWith(QLatin1Char(':'))
+                                 ? item.icon
+                                 : QStringLiteral(":/icons/tags/%1.svg").arg(item.icon);
+        button->setIcon(LazyIcon(path));  // read when first painted
         button->setIconSize(QSize(16, 16));
     }
     if (item.showHint)

@@ -170,9 +170,6 @@ ICON_BODIES = {
               f'<path d="M2.5 4v8c0 1.1 2.5 2 5.5 2s5.5-.9 5.5-2V4" fill="#dfe4ea" '
               f'stroke="{INK}"/><path d="M2.5 8c0 1.1 2.5 2 5.5 2s5.5-.9 5.5-2" fill="none" '
               f'stroke="{INK}"/>',
-    # Custom page
-    "help": f'<circle cx="8" cy="8" r="6.5" fill="#2f6fb0"/>' +
-            text("?", size=10, y=11.6, colour=PAPER),
 }
 
 
