@@ -69,7 +69,12 @@ void BM_InsertAndStep(benchmark::State& state) {
     tw::TMemoSource& s = mode > 0 ? *e.shown : *e.hidden;
     s.LoadUtf8(Page(lines), tw::LineBreak::LF);
     s.SetCaret(lines / 2, 10);
-    QApplication::processEvents();
+    // The first presses move Scintilla's gap to the caret and lay out the page once.
+    for (int i = 0; i < 20; ++i) {
+        s.InsertText(QStringLiteral("<B>"));
+        s.CaretRight();
+        QApplication::processEvents();
+    }
     for (auto _ : state) {
         s.InsertText(QStringLiteral("<B>"));
         s.CaretRight();
@@ -113,21 +118,31 @@ void BM_LoadBigPage(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadBigPage)->Unit(benchmark::kMillisecond);
 
-// Loading a 5 MB page without line breaks, painting it, and pressing a button at its end.
+// Loading a 5 MB page without line breaks, until the view has painted it.
 void BM_LoadOneLinePage(benchmark::State& state) {
     Editor e;
     const QByteArray page = OneLine(5 * 1024 * 1024);
     for (auto _ : state) {
         e.shown->LoadUtf8(page, tw::LineBreak::LF);
         QApplication::processEvents();
-        e.shown->SetCaret(0, 5 * 1024 * 1024);
-        e.shown->InsertText(QStringLiteral("<B>"));
-        e.shown->CaretRight();
-        QApplication::processEvents();
     }
     state.SetBytesProcessed(state.iterations() * page.size());
 }
 BENCHMARK(BM_LoadOneLinePage)->Unit(benchmark::kMillisecond);
+
+// A press (InsertText + CaretRight + repaint) in the middle of that one line.
+void BM_PressOnOneLinePage(benchmark::State& state) {
+    Editor e;
+    e.shown->LoadUtf8(OneLine(5 * 1024 * 1024), tw::LineBreak::LF);
+    e.shown->SetCaret(0, 2 * 1024 * 1024);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        e.shown->InsertText(QStringLiteral("<B>"));
+        e.shown->CaretRight();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_PressOnOneLinePage)->Unit(benchmark::kMillisecond);
 
 // Saving: the bytes of a 20 MB page.
 void BM_SaveBigPage(benchmark::State& state) {

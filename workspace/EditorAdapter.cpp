@@ -264,7 +264,7 @@ void TMemoSource::replaceRange(long from, long to, const QByteArray& bytes) {
 
 void TMemoSource::afterMove() {
     if (IsAttached()) {
-        sci(QsciScintillaBase::SCI_SCROLLCARET);
+        view_->scrollCaretSoon();
         view_->noteCaret();
     }
 }
@@ -553,7 +553,13 @@ void TMemoSource::LoadUtf8(const QByteArray& utf8, LineBreak newBreaks) {
     sci(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0UL);
     ownModified_ = false;
     sci(QsciScintillaBase::SCI_SETSAVEPOINT);
-    afterEdit();
+    // No scrolling to the caret: it stands at the top, and measuring a line of megabytes for
+    // it would cost as much as painting it.
+    checkModified();
+    if (IsAttached()) {
+        view_->noteLines();
+        view_->noteCaret();
+    }
 }
 
 QByteArray TMemoSource::Utf8() const {

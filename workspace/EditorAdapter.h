@@ -247,6 +247,10 @@ class TDCMemo : public QsciScintilla {
     void noteOvertype();  // kModeChanged when insert / overwrite changed
     TMemoSource* source_ = nullptr;
     void noteLines();  // line number margin as wide as the line count needs
+    // Brings the caret into view once the current handler is done: a button runs several
+    // operations, and each scroll measures the caret's line (slow on a line of megabytes).
+    void scrollCaretSoon();
+    bool scrollPending_ = false;
     int lastLine_ = -1, lastColumn_ = -1;
     bool lastOvertype_ = false;
     bool caretXStale_ = false;  // the program moved the caret since the last x was taken

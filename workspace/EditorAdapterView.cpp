@@ -121,7 +121,7 @@ void TDCMemo::attach(TMemoSource* source, bool force) {
         source->moveCaret(source->spotAt(source->savedLine_, source->savedColumn_));
     }
     SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(source->savedFirstVisible_));
-    SendScintilla(SCI_SCROLLCARET);
+    scrollCaretSoon();
 
     lastLine_ = source->CaretLine();
     lastColumn_ = source->CaretColumn();
@@ -259,6 +259,20 @@ void TDCMemo::noteCaret() {
         lastColumn_ = column;
         emit stateChanged(kCaretMoved);
     }
+}
+
+void TDCMemo::scrollCaretSoon() {
+    if (scrollPending_) {
+        return;
+    }
+    scrollPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            scrollPending_ = false;
+            SendScintilla(SCI_SCROLLCARET);
+        },
+        Qt::QueuedConnection);
 }
 
 void TDCMemo::noteLines() {
