@@ -395,7 +395,8 @@ void TMemoSource::DeleteBlock() {
 }
 
 void TMemoSource::SelectAll() {
-    sci(QsciScintillaBase::SCI_SELECTALL);
+    // The whole text marked, the caret at its end.
+    select({0, 0}, {sci(QsciScintillaBase::SCI_GETLENGTH), 0});
     afterMove();
 }
 

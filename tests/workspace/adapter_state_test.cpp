@@ -2,7 +2,9 @@
 // buffers and moving documents between buffers.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
 
@@ -149,6 +151,55 @@ TEST_P(AdapterBuffer, BytesRoundTripUnchanged) {
         EXPECT_EQ(s.Utf8(), bytes);
         EXPECT_FALSE(s.IsModified());
     }
+}
+
+// The clipboard and block commands: copy and cut take the block, paste goes in at the caret
+// (padding a short line, with the document's own breaks) as one undo step, and without a
+// block cut, copy and delete do nothing at all.
+TEST_P(AdapterBuffer, ClipboardAndBlockCommands) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    Put(s, QStringLiteral("one ^two| three"));
+    s.CopyToClipboard();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("two"));
+    EXPECT_EQ(Show(s), QStringLiteral("one ^two| three"));
+
+    clipboard->setText(QStringLiteral("kept"));
+    Put(s, QStringLiteral("ab|cd"));
+    s.CopyToClipboard();
+    s.CutToClipboard();
+    s.DeleteBlock();
+    EXPECT_EQ(Show(s), QStringLiteral("ab|cd"));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("kept"));
+
+    Put(s, QStringLiteral("^abc| def"));
+    s.CutToClipboard();
+    EXPECT_EQ(Show(s), QStringLiteral("| def"));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("abc"));
+
+    s.LoadUtf8("ab\r\nz", LineBreak::CRLF);
+    s.SetCaret(0, 4);
+    clipboard->setText(QStringLiteral("1\n2"));
+    s.PasteFromClipboard();
+    EXPECT_EQ(s.Utf8(), QByteArray("ab  1\r\n2\r\nz"));
+    s.Undo();
+    EXPECT_EQ(s.Utf8(), QByteArray("ab\r\nz"));
+
+    Put(s, QStringLiteral("a^b|c"));
+    s.DeleteBlock();
+    EXPECT_EQ(Show(s), QStringLiteral("a|c"));
+    s.SelectAll();
+    EXPECT_EQ(Show(s), QStringLiteral("^ac|"));
+    EXPECT_EQ(s.BlockText(), QStringLiteral("ac"));
+}
+
+// Replacing the whole text is one undo step and leaves the caret at the top.
+TEST_P(AdapterBuffer, SetTextIsOneStep) {
+    Put(s, QStringLiteral("old|"));
+    s.SetText(QStringLiteral("new\ntext"));
+    EXPECT_EQ(Show(s), QStringLiteral("|new\ntext"));
+    EXPECT_EQ(s.Lines(), (QStringList{"new", "text"}));
+    s.Undo();
+    EXPECT_EQ(s.Text(), QStringLiteral("old"));
 }
 
 // The text as a string list: a trailing break adds no item.
