@@ -99,9 +99,11 @@ TMemoSource::~TMemoSource() {
         // QScintilla releases a document that no editor displays through any live editor it
         // finds, and crashes when there is none (at exit the view may be gone already). Let
         // the hidden editor display the document while this buffer lets go of it; deleting
-        // that editor then frees the document.
-        engine();
-        doc_ = QsciDocument();
+        // that editor then frees the document. A document never shown does not exist yet.
+        if (displayed_) {
+            engine();
+            doc_ = QsciDocument();
+        }
     }
     delete hidden_;
 }
@@ -117,6 +119,7 @@ QsciScintilla* TMemoSource::engine() const {
     if (!hidden_) {
         // A private editor that is never shown, so that every operation works on buffers the
         // view does not show. It shares the document and keeps this buffer's caret.
+        displayed_ = true;
         hidden_ = new QsciScintilla();
         hidden_->setAttribute(Qt::WA_DontShowOnScreen);
         hidden_->setDocument(doc_);
@@ -596,6 +599,9 @@ void TMemoSource::SetModified(bool modified) {
 }
 
 bool TMemoSource::IsModified() const {
+    if (!displayed_ && !IsAttached()) {
+        return ownModified_;  // an empty document that nothing has touched
+    }
     return ownModified_ || sci(QsciScintillaBase::SCI_GETMODIFY) != 0;
 }
 
@@ -623,6 +629,7 @@ void TMemoSource::SwapDocument(TMemoSource& other) {
     }
     std::swap(doc_, other.doc_);
     std::swap(hidden_, other.hidden_);
+    std::swap(displayed_, other.displayed_);
     std::swap(ownModified_, other.ownModified_);
     std::swap(lineBreak_, other.lineBreak_);
     std::swap(savedLine_, other.savedLine_);

@@ -177,6 +177,7 @@ class TMemoSource : public QObject {
     QPointer<TDCMemo> view_;
     QsciDocument doc_;
     mutable QsciScintilla* hidden_ = nullptr;  // created on first use while unattached
+    mutable bool displayed_ = false;           // some editor has shown the document yet
     bool ownModified_ = false;                 // set by key / mouse presses, or'ed with the
                                                // document's save point
     bool lastModified_ = false;                // IsModified() as last announced

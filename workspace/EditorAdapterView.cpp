@@ -103,6 +103,7 @@ void TDCMemo::attach(TMemoSource* source, bool force) {
                            static_cast<int>(SendScintilla(SCI_GETFIRSTVISIBLELINE)));
     }
     setDocument(source->doc_);
+    source->displayed_ = true;
     source_ = source;
     source->prepareEngine(*this);
     setLexer(LexerFor(source->parser_));

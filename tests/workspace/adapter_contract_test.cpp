@@ -105,6 +105,7 @@ const std::vector<Case> kCases = {
     {"two-byte and three-byte characters before the caret", "é中|b", {I("x")}, "é中x|b"},
     {"padding after multi-byte characters", "é中~~|", {I("x")}, "é中  x|"},
     {"multi-byte text inserted", "a|b", {I("ü€"), R}, "aü€b|"},
+    {"a character outside the BMP counts two columns", "a😀|b", {R, I("x")}, "a😀bx|"},
 
     // Caret moves.
     {"right at a line end goes into the space beyond", "ab|", {R, R}, "ab~~|"},
