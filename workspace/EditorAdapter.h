@@ -71,7 +71,7 @@ class TMemoSource : public QObject {
     explicit TMemoSource(TDCMemo* view, const QString& name, QObject* parent = nullptr);
     ~TMemoSource() override;
 
-    // --- the operations of the design, on this buffer ---
+    // --- the editor operations every command uses, on this buffer ---
     void InsertText(const QString& text);  // one undo step; unmarks any block
     void CaretLeft();
     void CaretRight();  // at a line end moves one column into the space beyond it
