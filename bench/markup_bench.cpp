@@ -173,6 +173,13 @@ void BM_Button_DefinitionList(benchmark::State& state) {
 void BM_Button_DatabaseConnection(benchmark::State& state) {
     pressButton(state, "tbtnASPado");
 }
+// A press with everything it sets off: the caret scrolled into view and the view repainted.
+void BM_Button_Bold_Repainted(benchmark::State& state) {
+    pressLoop(state, [](Editor& e) {
+        e.toolbar->Button(QStringLiteral("tbtnBold"))->click();
+        QApplication::processEvents();
+    });
+}
 void BM_ColourBox(benchmark::State& state) {
     pressLoop(state, [](Editor& e) { e.toolbar->RzcboToolfcolor1Change(); });
 }
@@ -185,6 +192,7 @@ BENCHMARK(BM_Line) TW_SIZES;
 BENCHMARK(BM_Term) TW_SIZES;
 BENCHMARK(BM_CaretAndPair) TW_SIZES;
 BENCHMARK(BM_Button_Bold) TW_SIZES;
+BENCHMARK(BM_Button_Bold_Repainted) TW_SIZES;
 BENCHMARK(BM_Button_DefinitionList) TW_SIZES;
 BENCHMARK(BM_Button_DatabaseConnection) TW_SIZES;
 BENCHMARK(BM_ColourBox) TW_SIZES;
