@@ -11,27 +11,6 @@ namespace {
 
 const QString kHeadTag = QStringLiteral("</HEAD>");
 
-// Keeps every edit of the block in one undo step of the document shown in the view. A buffer
-// that is not shown is left to the adapter's own steps.
-class UndoGroup {
-  public:
-    explicit UndoGroup(TMemoSource& doc) : view_(doc.IsAttached() ? doc.View() : nullptr) {
-        if (view_) {
-            view_->beginUndoAction();
-        }
-    }
-    ~UndoGroup() {
-        if (view_) {
-            view_->endUndoAction();
-        }
-    }
-    UndoGroup(const UndoGroup&) = delete;
-    UndoGroup& operator=(const UndoGroup&) = delete;
-
-  private:
-    TDCMemo* view_;
-};
-
 }  // namespace
 
 const QString kHeadTagMissing = QStringLiteral(

@@ -364,6 +364,14 @@ void TMemoSource::Undo() {
     afterEdit();
 }
 
+void TMemoSource::BeginUndoGroup() {
+    sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
+}
+
+void TMemoSource::EndUndoGroup() {
+    sci(QsciScintillaBase::SCI_ENDUNDOACTION);
+}
+
 void TMemoSource::Redo() {
     sci(QsciScintillaBase::SCI_REDO);
     afterEdit();

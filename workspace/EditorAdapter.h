@@ -88,6 +88,10 @@ class TMemoSource : public QObject {
     bool FindNext();  // repeats the last search
     void Undo();
     void Redo();
+    // Everything between BeginUndoGroup and the matching EndUndoGroup is one undo step for the
+    // user (groups nest). UndoGroup below does both for a scope.
+    void BeginUndoGroup();
+    void EndUndoGroup();
     void CutToClipboard();
     void CopyToClipboard();
     void PasteFromClipboard();
@@ -187,6 +191,18 @@ class TMemoSource : public QObject {
     int savedLine_ = 0, savedColumn_ = 0, savedFirstVisible_ = 0;
     QString searchText_;
     long lastScopeStart_ = 0, lastScopeEnd_ = -1;  // the marked block of the last search
+};
+
+// Keeps every edit made during its lifetime in one undo step of `doc`.
+class UndoGroup {
+  public:
+    explicit UndoGroup(TMemoSource& doc) : doc_(doc) { doc_.BeginUndoGroup(); }
+    ~UndoGroup() { doc_.EndUndoGroup(); }
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+
+  private:
+    TMemoSource& doc_;
 };
 
 class TDCMemo : public QsciScintilla {

@@ -38,6 +38,23 @@ TEST_P(AdapterBuffer, EachInsertionIsOneUndoStep) {
     EXPECT_EQ(s.Text(), QStringLiteral("ab  <B>"));
 }
 
+// A handler that writes a block of several insertions and breaks groups them: one undo takes
+// the whole block away, and the edits before it stay.
+TEST_P(AdapterBuffer, UndoGroupMakesOneStep) {
+    Put(s, QStringLiteral("x|"));
+    s.InsertText(QStringLiteral("1"));
+    {
+        UndoGroup group(s);
+        s.InsertText(QStringLiteral("<DL>"));
+        s.InsertLineBreak();
+        s.InsertText(QStringLiteral("</DL>"));
+    }
+    s.Undo();
+    EXPECT_EQ(s.Text(), QStringLiteral("x1"));
+    s.Undo();
+    EXPECT_EQ(s.Text(), QStringLiteral("x"));
+}
+
 // A line break and clearing the whole text are undone in one step each.
 TEST_P(AdapterBuffer, BreakAndClearAllAreOneStepEach) {
     Put(s, QStringLiteral("one\ntw|o\nthree"));
