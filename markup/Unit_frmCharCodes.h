@@ -1,5 +1,5 @@
 #pragma once
-// The special character window, created once at start-up and shown on demand. Placeholder until its
+// The window of special characters, created once at start-up and shown on demand. Placeholder until its
 // fields and behaviour land: a window with its caption.
 
 #include <QWidget>
