@@ -1,6 +1,6 @@
 #pragma once
-// The window of special characters, created once at start-up and shown on demand. Placeholder until its
-// fields and behaviour land: a window with its caption.
+// The window of special characters, created once at start-up and shown on demand. Placeholder until
+// its fields and behaviour land: a window with its caption.
 
 #include <QWidget>
 
