@@ -36,7 +36,7 @@ QMessageBox::Icon iconFor(BoxKind kind) {
 
 // The real dialogs.
 class QtPrompts final : public Prompts {
-public:
+  public:
     void message(const QString& text, BoxKind kind, const QString& title) override {
         QMessageBox box(iconFor(kind), titleOr(title), text, QMessageBox::Ok, dialogParent());
         box.exec();
@@ -115,7 +115,7 @@ public:
 
     void beep() override { QApplication::beep(); }
 
-private:
+  private:
     static QString runFileDialog(const FileDialogSpec& spec, bool open) {
         QFileDialog dialog(dialogParent(), spec.title, spec.directory,
                            QtFilterFromPairs(spec.filter));
@@ -151,11 +151,17 @@ Prompts& Prompts::get() {
     return *current;
 }
 
-void Prompts::install(std::unique_ptr<Prompts> prompts) { installed() = std::move(prompts); }
+void Prompts::install(std::unique_ptr<Prompts> prompts) {
+    installed() = std::move(prompts);
+}
 
-void Prompts::setDialogParent(QWidget* parent) { parentWidget() = parent; }
+void Prompts::setDialogParent(QWidget* parent) {
+    parentWidget() = parent;
+}
 
-QWidget* Prompts::dialogParent() { return parentWidget().data(); }
+QWidget* Prompts::dialogParent() {
+    return parentWidget().data();
+}
 
 QString QtFilterFromPairs(const QString& pairs) {
     const QStringList parts = pairs.split(QLatin1Char('|'));

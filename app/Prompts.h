@@ -41,15 +41,15 @@ struct FontChoice {
 };
 
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
 
     // A box with an OK button. `title` empty: the application title.
     virtual void message(const QString& text, BoxKind kind = BoxKind::Information,
                          const QString& title = QString()) = 0;
     // A question; the answer is one of the offered buttons.
-    virtual Answer ask(const QString& text, Buttons buttons,
-                       BoxKind kind = BoxKind::Confirmation, const QString& title = QString()) = 0;
+    virtual Answer ask(const QString& text, Buttons buttons, BoxKind kind = BoxKind::Confirmation,
+                       const QString& title = QString()) = 0;
     // The application's general error box for an error that escaped a handler.
     virtual void error(const QString& text) = 0;
     // File dialogs: the chosen path, or an empty string when cancelled.

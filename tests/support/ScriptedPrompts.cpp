@@ -64,13 +64,15 @@ bool ScriptedPrompts::choosePrinter(QPrinter&) {
     return take(printers, "print", false);
 }
 
-std::optional<int> ScriptedPrompts::askInteger(const QString& title, const QString& label, int,
-                                               int, int) {
+std::optional<int> ScriptedPrompts::askInteger(const QString& title, const QString& label, int, int,
+                                               int) {
     shown.append({"integer", label, title, BoxKind::Information, Buttons::Ok, {}});
     return take(integers, "number input", std::optional<int>());
 }
 
-void ScriptedPrompts::beep() { shown.append({"beep", {}, {}, BoxKind::Error, Buttons::Ok, {}}); }
+void ScriptedPrompts::beep() {
+    shown.append({"beep", {}, {}, BoxKind::Error, Buttons::Ok, {}});
+}
 
 QStringList ScriptedPrompts::texts(const QString& what) const {
     QStringList result;

@@ -26,10 +26,10 @@ struct Shown {
 };
 
 class ScriptedPrompts final : public Prompts {
-public:
+  public:
     // Scripted answers, used in order.
     QQueue<Answer> answers;
-    QQueue<QString> files;    // open / save / folder dialogs; "" = cancelled
+    QQueue<QString> files;  // open / save / folder dialogs; "" = cancelled
     QQueue<std::optional<QColor>> colors;
     QQueue<FontChoice> fonts;
     QQueue<std::optional<int>> integers;

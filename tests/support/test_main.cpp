@@ -33,7 +33,9 @@ class FreshEnvironment : public ::testing::EmptyTestEventListener {
 };
 }  // namespace
 
-QString TestConfigHome() { return configDir() ? configDir()->path() : QString(); }
+QString TestConfigHome() {
+    return configDir() ? configDir()->path() : QString();
+}
 
 }  // namespace tw::test
 
