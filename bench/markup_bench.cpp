@@ -96,12 +96,19 @@ struct Editor {
         source->LoadUtf8(text, LineBreak::LF);
         lines = source->LineCount();
     }
-    // Presses land on a different line near the middle each time, a few columns in, so no
-    // line grows long and the document keeps its size (it is reloaded now and then).
+    // Presses land on one of the 20 lines in the middle of the screen, a few columns in. The
+    // page is loaded afresh (and drawn) every 200 presses, so no line grows long and the
+    // document keeps its size.
     void caretForPress(int64_t press) {
-        if (press > 0 && press % 20 == 0 && lines < 100000)
+        if (press % 200 == 0) {
             reload();
-        source->SetCaret(lines / 2 + int(press % 500), 4);
+            // The first edit after a load does one-off work (see BM_FirstPressAfterLoad).
+            source->SetCaret(lines / 2 + 30, 4);
+            source->InsertText(QStringLiteral(" "));
+            source->SetCaret(lines / 2, 4);
+            QApplication::processEvents();
+        }
+        source->SetCaret(lines / 2 + int(press % 20), 4);
     }
 };
 
@@ -147,18 +154,6 @@ void BM_Term(benchmark::State& state) {
     pressLoop(state, [](Editor& e) { InsertTerm(*e.source, "<DT>"); });
 }
 
-// The same, with the caret placement counted: what a press right after a click elsewhere
-// in the page costs.
-void BM_CaretAndPair(benchmark::State& state) {
-    Editor& e = editor(int(state.range(0)));
-    int64_t count = 0;
-    for (auto _ : state) {
-        e.caretForPress(count++);
-        InsertPair(*e.source, "<B>", "</B>");
-    }
-    state.SetLabel(std::to_string(e.lines) + " lines");
-}
-
 // Real buttons, pressed as the user presses them.
 void pressButton(benchmark::State& state, const char* control) {
     pressLoop(state,
@@ -180,22 +175,36 @@ void BM_Button_Bold_Repainted(benchmark::State& state) {
         QApplication::processEvents();
     });
 }
+// The first press after the page was loaded, and drawn with the caret in its middle.
+void BM_FirstPressAfterLoad(benchmark::State& state) {
+    Editor& e = editor(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.reload();
+        e.source->SetCaret(e.lines / 2, 4);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        e.toolbar->Button(QStringLiteral("tbtnBold"))->click();
+    }
+    state.SetLabel(std::to_string(e.lines) + " lines");
+}
 void BM_ColourBox(benchmark::State& state) {
     pressLoop(state, [](Editor& e) { e.toolbar->RzcboToolfcolor1Change(); });
 }
 
-#define TW_SIZES ->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
+// A fixed number of presses per run: each run loads the page afresh ten times.
+#define TW_SIZES ->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_Pair) TW_SIZES;
 BENCHMARK(BM_Single) TW_SIZES;
 BENCHMARK(BM_Step) TW_SIZES;
 BENCHMARK(BM_Line) TW_SIZES;
 BENCHMARK(BM_Term) TW_SIZES;
-BENCHMARK(BM_CaretAndPair) TW_SIZES;
 BENCHMARK(BM_Button_Bold) TW_SIZES;
 BENCHMARK(BM_Button_Bold_Repainted) TW_SIZES;
 BENCHMARK(BM_Button_DefinitionList) TW_SIZES;
 BENCHMARK(BM_Button_DatabaseConnection) TW_SIZES;
 BENCHMARK(BM_ColourBox) TW_SIZES;
+BENCHMARK(BM_FirstPressAfterLoad)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
