@@ -25,6 +25,7 @@
 #include "workspace/EditorAdapter.h"
 #include "workspace/FileCommands.h"
 #include "workspace/StatusBarHelper.h"
+#include "tests/support/Wait.h"
 
 namespace tw {
 namespace {
@@ -275,7 +276,7 @@ TEST(MainWindow, ShortcutsReachTheMenuFromTheEditor) {
     auto main = StartProgram();
     main->activateWindow();
     main->View()->setFocus();
-    QTRY_VERIFY(main->View()->hasFocus());
+    EXPECT_TRUE(test::WaitFor([&] { return main->View()->hasFocus(); }));
 
     QTest::keyClick(main->View(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(main->Slots()->TabCount(), 2);
@@ -366,14 +367,14 @@ TEST(MainWindow, MinimiseWithTrayHidesAndTheIconRestores) {
     auto main = StartProgram();
     main->Tray()->SetTrayCheck([] { return true; });
     main->showMinimized();
-    QTRY_VERIFY(!main->isVisible());
+    EXPECT_TRUE(test::WaitFor([&] { return !main->isVisible(); }));
 
     main->Tray()->LeftClick();
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->isMinimized());
 
     Click(*main, "mnuHideWindow1");
-    QTRY_VERIFY(!main->isVisible());
+    EXPECT_TRUE(test::WaitFor([&] { return !main->isVisible(); }));
     Click(*main, "mnuShowWindow1");
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->isMinimized());

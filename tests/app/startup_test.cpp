@@ -18,6 +18,7 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "workspace/EditorAdapter.h"
+#include "tests/support/Wait.h"
 
 namespace tw {
 namespace {
@@ -48,7 +49,7 @@ TEST(FirstShow, NoSettingsKeepsTheDesignLook) {
     EXPECT_TRUE(main->FileList()->isEnabled());
     EXPECT_EQ(main->FileList()->model(), nullptr);  // no folder read at start
     EXPECT_TRUE(prompts.shown.isEmpty());
-    QTRY_VERIFY(main->View()->hasFocus());
+    EXPECT_TRUE(test::WaitFor([&] { return main->View()->hasFocus(); }));
 }
 
 // A stored "y" for drawgutter gives a silver gutter from the start.
@@ -154,7 +155,8 @@ TEST(FirstShow, StartupFolder) {
         auto* files = qobject_cast<QFileSystemModel*>(main->FileList()->model());
         ASSERT_NE(files, nullptr);
         EXPECT_EQ(files->filePath(main->FileList()->rootIndex()), folder.path());
-        QTRY_COMPARE(files->rowCount(main->FileList()->rootIndex()), 1);
+        EXPECT_TRUE(
+            test::WaitFor([&] { return files->rowCount(main->FileList()->rootIndex()) == 1; }));
         EXPECT_EQ(prompts.count("beep"), 0);
     }
     {
@@ -163,7 +165,7 @@ TEST(FirstShow, StartupFolder) {
         auto main = StartProgram();
         EXPECT_EQ(prompts.count("beep"), 1);
         EXPECT_TRUE(main->FileList()->isEnabled());
-        QTRY_VERIFY(main->View()->hasFocus());
+        EXPECT_TRUE(test::WaitFor([&] { return main->View()->hasFocus(); }));
     }
     {
         auto& prompts = test::InstallScriptedPrompts();
@@ -252,7 +254,7 @@ TEST(Splash, GreetsAndClosesItself) {
     splash.show();
     EXPECT_EQ(splash.Label()->text().toStdString(), "Thanks for using Tagwright !\r");
     EXPECT_TRUE(splash.isVisible());
-    QTRY_VERIFY(!splash.isVisible());
+    EXPECT_TRUE(test::WaitFor([&] { return !splash.isVisible(); }));
     EXPECT_FALSE(splash.Timer()->isActive());
 }
 

@@ -16,17 +16,10 @@
 #include <memory>
 
 #include "markup/TagToolbar.h"
+#include "tests/support/Wait.h"
 #include "workspace/EditorAdapter.h"
 
 namespace tw::test {
-
-// Waits up to five seconds for `condition`, handling events meanwhile. Use it inside
-// EXPECT_TRUE / ASSERT_TRUE: Qt's own QTRY_VERIFY reports to QtTest, which GoogleTest never
-// hears of, so a failed QTRY_VERIFY would let the test pass.
-template <typename Condition>
-bool WaitFor(Condition condition) {
-    return QTest::qWaitFor(condition, 5000);
-}
 
 struct CaretText {
     QStringList lines;
