@@ -556,7 +556,11 @@ void TMemoSource::LoadUtf8(const QByteArray& utf8, LineBreak newBreaks) {
     prepareEngine(*e);
     sci(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
     sci(QsciScintillaBase::SCI_CLEARALL);
-    sci(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 1));
+    // Room for edits beyond the text itself: when the buffer is full, the first insertion
+    // grows it by a sixth of its size, copying the text and its styles into new memory (over
+    // 100 ms on a 20 MB page). A little slack keeps that out of the first key or tag press.
+    const qsizetype slack = std::clamp<qsizetype>(utf8.size() / 16, 4096, 1 << 20);
+    sci(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + slack));
     e->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()),
                      utf8.constData());
     sci(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
