@@ -642,6 +642,7 @@ void TMemoSource::SwapDocument(TMemoSource& other) {
     std::swap(doc_, other.doc_);
     std::swap(hidden_, other.hidden_);
     std::swap(displayed_, other.displayed_);
+    std::swap(lexedBy_, other.lexedBy_);
     std::swap(ownModified_, other.ownModified_);
     std::swap(lineBreak_, other.lineBreak_);
     std::swap(savedLine_, other.savedLine_);

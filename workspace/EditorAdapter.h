@@ -182,9 +182,12 @@ class TMemoSource : public QObject {
     QsciDocument doc_;
     mutable QsciScintilla* hidden_ = nullptr;  // created on first use while unattached
     mutable bool displayed_ = false;           // some editor has shown the document yet
-    bool ownModified_ = false;                 // set by key / mouse presses, or'ed with the
-                                               // document's save point
-    bool lastModified_ = false;                // IsModified() as last announced
+    // The view's lexer whose language, keywords and properties the document holds (nullptr
+    // before the view first coloured it); it goes with the document.
+    QsciLexer* lexedBy_ = nullptr;
+    bool ownModified_ = false;   // set by key / mouse presses, or'ed with the
+                                 // document's save point
+    bool lastModified_ = false;  // IsModified() as last announced
     LineBreak lineBreak_ = LineBreak::LF;
     SyntaxParser parser_ = SyntaxParser::HTML;
     // Caret and scroll kept while not attached and without a hidden editor.

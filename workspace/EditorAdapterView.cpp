@@ -102,11 +102,31 @@ void TDCMemo::attach(TMemoSource* source, bool force) {
         source_->keepCaret(source_->CaretLine(), source_->CaretColumn(),
                            static_cast<int>(SendScintilla(SCI_GETFIRSTVISIBLELINE)));
     }
-    setDocument(source->doc_);
+    QsciLexer* const rules = LexerFor(source->parser_);
+    if (rules && rules == source->lexedBy_) {
+        // The document already holds these rules (language, keywords, properties) and the
+        // colours they gave its text. Setting a lexer colours the whole document shown at
+        // that moment again (half a second on a 20 MB page), so the view takes the rules'
+        // styles while showing an empty document; the page then keeps its colouring and
+        // only what changes is coloured again, as it comes into view.
+        if (lexer() != rules) {
+            QsciDocument blank;
+            setDocument(blank);
+            setLexer(rules);
+            setDocument(source->doc_);
+        } else {
+            setDocument(source->doc_);
+        }
+        rules->refreshProperties();  // settings changed meanwhile reach this document too
+        source->prepareEngine(*this);
+    } else {
+        setDocument(source->doc_);
+        source->prepareEngine(*this);
+        setLexer(rules);
+        source->lexedBy_ = rules;
+    }
     source->displayed_ = true;
     source_ = source;
-    source->prepareEngine(*this);
-    setLexer(LexerFor(source->parser_));
     applyLook();
 
     if (source->hidden_) {
