@@ -579,10 +579,14 @@ void TMemoSource::LoadUtf8(const QByteArray& utf8, LineBreak newBreaks) {
 }
 
 QByteArray TMemoSource::Utf8() const {
+    return Utf8View().toByteArray();
+}
+
+QByteArrayView TMemoSource::Utf8View() const {
     const long length = sci(QsciScintillaBase::SCI_GETLENGTH);
     const auto* p = static_cast<const char*>(
         engine()->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    return QByteArray(p, length);
+    return {p, length};
 }
 
 LineBreak TMemoSource::NewLineBreak() const {

@@ -12,6 +12,7 @@
 // pads such a line with spaces first.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -122,6 +123,9 @@ class TMemoSource : public QObject {
     // modified flag and sets the end-of-line mode that new breaks follow.
     void LoadUtf8(const QByteArray& utf8, LineBreak newBreaks);
     QByteArray Utf8() const;
+    // The same bytes where the buffer keeps them, without a copy: valid until the document
+    // next changes (saving a 20 MB page need not hold a second copy of it).
+    QByteArrayView Utf8View() const;
     LineBreak NewLineBreak() const;
 
     // Insert or overwrite mode of the editor as it applies to this buffer.

@@ -150,12 +150,20 @@ bool TFileCommands::LoadIntoActiveSlot(const QString& path) {
 bool TFileCommands::WriteSlot(int slot, const QString& path) {
     const QString failure = [&]() -> QString {
         BusyCursor busy;
-        QByteArray bytes;
-        try {
-            bytes = EncodeFileBytes(slots_.Source(slot)->Utf8(), slots_.Encoding(slot));
-        } catch (const EncodeError& e) {
-            return QStringLiteral("Cannot save \"%1\" in its encoding %2: %3")
-                .arg(path, slots_.Encoding(slot).Describe(), QString::fromUtf8(e.what()));
+        // A UTF-8 file is written straight from the editor's buffer (nothing changes it until
+        // the save is done); other encodings are converted first, and a character the
+        // encoding cannot hold stops the save before the file is touched.
+        const TextEncoding& encoding = slots_.Encoding(slot);
+        const bool utf8 = encoding.kind == TextEncoding::Kind::Utf8 ||
+                          encoding.kind == TextEncoding::Kind::Utf8Bom;
+        QByteArray converted;
+        if (!utf8) {
+            try {
+                converted = EncodeFileBytes(slots_.Source(slot)->Utf8(), encoding);
+            } catch (const EncodeError& e) {
+                return QStringLiteral("Cannot save \"%1\" in its encoding %2: %3")
+                    .arg(path, encoding.Describe(), QString::fromUtf8(e.what()));
+            }
         }
         // Written beside the file under a temporary name and renamed over it once complete,
         // so a failure at any point leaves the file as it was. An existing file keeps its
@@ -164,7 +172,13 @@ bool TFileCommands::WriteSlot(int slot, const QString& path) {
         if (!file.open(QIODevice::WriteOnly)) {
             return QStringLiteral("Cannot save \"%1\": %2.").arg(path, file.errorString());
         }
-        if (file.write(bytes) != bytes.size() || !file.commit()) {
+        bool written = true;
+        if (encoding.kind == TextEncoding::Kind::Utf8Bom) {
+            written = file.write("\xEF\xBB\xBF", 3) == 3;
+        }
+        const QByteArrayView bytes = utf8 ? slots_.Source(slot)->Utf8View() : converted;
+        written = written && file.write(bytes.data(), bytes.size()) == bytes.size();
+        if (!written || !file.commit()) {
             const QString reason = file.errorString();
             file.cancelWriting();
             return QStringLiteral("Cannot save \"%1\": %2.").arg(path, reason);
