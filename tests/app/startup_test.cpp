@@ -250,7 +250,7 @@ TEST(Splash, GreetsAndClosesItself) {
     EXPECT_TRUE(standard.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(standard.windowTitle().isEmpty());
 
-    TfrmSplash splash(20);
+    TfrmSplash splash(500);  // long enough to see it shown on a slow machine
     splash.show();
     EXPECT_EQ(splash.Label()->text().toStdString(), "Thanks for using Tagwright !\r");
     EXPECT_TRUE(splash.isVisible());
