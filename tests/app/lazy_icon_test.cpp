@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QToolBar>
 
@@ -32,6 +33,24 @@ TEST(LazyIcon, DrawsThePictureOnFirstUse) {
     const QImage drawn = lazy.pixmap(QSize(24, 24)).toImage();
     EXPECT_EQ(drawn.size(), QSize(24, 24));
     EXPECT_EQ(drawn, QIcon(path).pixmap(QSize(24, 24)).toImage());
+    // Greyed out for a disabled button, and sharp on a high-density screen, like the file's
+    // own icon.
+    EXPECT_EQ(lazy.pixmap(QSize(24, 24), QIcon::Disabled).toImage(),
+              QIcon(path).pixmap(QSize(24, 24), QIcon::Disabled).toImage());
+    const QPixmap dense = lazy.pixmap(QSize(16, 16), 2.0);
+    EXPECT_EQ(dense.size(), QSize(32, 32));
+    EXPECT_EQ(dense.devicePixelRatio(), 2.0);
+    EXPECT_EQ(dense.toImage(), QIcon(path).pixmap(QSize(16, 16), 2.0).toImage());
+    // Painted straight onto a surface (as a menu does), centred in the given box.
+    const auto painted = [](const QIcon& icon) {
+        QImage image(30, 26, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        icon.paint(&painter, QRect(3, 1, 24, 24));
+        painter.end();
+        return image;
+    };
+    EXPECT_EQ(painted(lazy), painted(QIcon(path)));
     EXPECT_TRUE(HasInk(lazy.pixmap(QSize(16, 16))));
     EXPECT_FALSE(HasInk(LazyIcon(":/icons/main/missing.svg").pixmap(QSize(16, 16))));
 }
