@@ -2,7 +2,7 @@
 // window, the other windows) and quits right after the main window's first paint, so that a
 // profiler such as callgrind sees only the work done before the user sees the window.
 //
-//   valgrind --tool=callgrind build/bench/startup_probe -platform offscreen
+//   valgrind --tool=callgrind build/bench/startup_probe -platform offscreen [--until-map]
 #include <QEvent>
 #include <QIcon>
 #include <QObject>
@@ -58,6 +58,11 @@ int main(int argc, char** argv) {
     FirstPaint watcher(main.get());
     app.installEventFilter(&watcher);
     main->show();
+    // With --until-map, stop once the main window has been asked onto the screen: the work
+    // before the window first appears.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--until-map"))) {
+        std::_Exit(0);
+    }
     const int code = app.exec();
     // Stop here without tearing the windows down: only the start is of interest.
     std::_Exit(code);
