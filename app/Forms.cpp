@@ -1,5 +1,7 @@
 #include "app/Forms.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QWidget>
 
 #include <functional>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "app/Unit_splash.h"
 #include "markup/TagToolbar.h"
 #include "markup/Unit_InsertImage.h"
 #include "markup/Unit_frmAnchor.h"
@@ -82,6 +85,22 @@ std::unique_ptr<TForm1> CreateForms() {
         main->RegisterWindow(QLatin1String(name), window);
     }
     return main;
+}
+
+std::unique_ptr<TForm1> StartProgram() {
+    InitProgramResources();
+
+    auto* splash = new TfrmSplash();
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    splash->repaint();
+
+    QApplication::setApplicationName(QStringLiteral("Tagwright"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    // Other windows may still be open when the main window closes; the program ends anyway.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    return CreateForms();
 }
 
 }  // namespace tw

@@ -4,7 +4,6 @@
 //
 //   valgrind --tool=callgrind build/bench/startup_probe -platform offscreen [--until-map]
 #include <QEvent>
-#include <QIcon>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
@@ -15,7 +14,6 @@
 #include "app/Application.h"
 #include "app/Forms.h"
 #include "app/Unit1.h"
-#include "app/Unit_splash.h"
 
 namespace {
 
@@ -43,18 +41,7 @@ class FirstPaint : public QObject {
 
 int main(int argc, char** argv) {
     tw::TApplication app(argc, argv);
-    tw::InitProgramResources();
-
-    auto* splash = new tw::TfrmSplash();
-    splash->setAttribute(Qt::WA_DeleteOnClose);
-    splash->show();
-    splash->repaint();
-
-    QApplication::setApplicationName(QStringLiteral("Tagwright"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    std::unique_ptr<tw::TForm1> main = tw::CreateForms();
+    std::unique_ptr<tw::TForm1> main = tw::StartProgram();
     FirstPaint watcher(main.get());
     app.installEventFilter(&watcher);
     main->show();
