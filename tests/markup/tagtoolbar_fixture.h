@@ -21,6 +21,27 @@
 
 namespace tw::test {
 
+// Every tag button that opens one of the program's windows, and the window it opens.
+struct OpenerCase {
+    const char* control;
+    const char* window;
+};
+inline constexpr OpenerCase kOpenerCases[] = {
+    {"tbtnNPWizard", "TfrmNPWizard"},
+    {"btnAnchor", "TfrmAnchor"},
+    {"tbtnInsertImage", "TfrmInsertImage"},
+    {"tbtnCharMap", "TfrmCharMap"},
+    {"tbtnFont1", "TfrmFont"},
+    {"tbtnTable", "TfrmTable1"},
+    {"tbtnFormWiz", "TfrmFormWiz"},
+    {"tbtnTextbox", "TfrmFormText"},
+    {"tbtnHiddenText", "TfrmFormText"},
+    {"tbtnTextArea", "TfrmTextArea"},
+    {"tbtnOptionBox", "TfrmFRadioCk"},
+    {"tbtnCheckbox", "TfrmFRadioCk"},
+    {"tbtnComboBox", "TfrmFCombo"},
+};
+
 struct CaretText {
     QStringList lines;
     int line = 0;

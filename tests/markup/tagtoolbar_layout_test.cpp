@@ -271,34 +271,14 @@ TEST(TagToolbarLayout, IconsAreDrawn) {
     }
 }
 
-struct OpenerCase {
-    const char* control;
-    const char* window;
-};
-
 // Buttons that open a window name it (and themselves, so the window can be prepared for
 // the button that asked: "Hidden Text" and "Text Box" share one) and insert nothing.
 TEST(TagToolbarLayout, OpenersNameTheirWindowAndWriteNothing) {
-    const OpenerCase cases[] = {
-        {"tbtnNPWizard", "TfrmNPWizard"},
-        {"btnAnchor", "TfrmAnchor"},
-        {"tbtnInsertImage", "TfrmInsertImage"},
-        {"tbtnCharMap", "TfrmCharMap"},
-        {"tbtnFont1", "TfrmFont"},
-        {"tbtnTable", "TfrmTable1"},
-        {"tbtnFormWiz", "TfrmFormWiz"},
-        {"tbtnTextbox", "TfrmFormText"},
-        {"tbtnHiddenText", "TfrmFormText"},
-        {"tbtnTextArea", "TfrmTextArea"},
-        {"tbtnOptionBox", "TfrmFRadioCk"},
-        {"tbtnCheckbox", "TfrmFRadioCk"},
-        {"tbtnComboBox", "TfrmFCombo"},
-    };
     ToolbarWindow w;
     SetCaretText(*w.source, QStringLiteral("ab|cd"));
     QSignalSpy opened(w.toolbar, &TTagToolbar::openWindow);
     QSignalSpy openedFrom(w.toolbar, &TTagToolbar::openWindowFrom);
-    for (const OpenerCase& c : cases) {
+    for (const OpenerCase& c : kOpenerCases) {
         SCOPED_TRACE(c.control);
         opened.clear();
         openedFrom.clear();

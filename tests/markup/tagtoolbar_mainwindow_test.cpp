@@ -68,21 +68,8 @@ TEST(TagToolbarInMainWindow, TypingGoesOnAfterAPress) {
 
 // The buttons that open windows show the program's window for them, without blocking.
 TEST(TagToolbarInMainWindow, OpenersShowTheirWindow) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"tbtnNPWizard", "TfrmNPWizard"},
-        {"btnAnchor", "TfrmAnchor"},
-        {"tbtnInsertImage", "TfrmInsertImage"},
-        {"tbtnCharMap", "TfrmCharMap"},
-        {"tbtnFont1", "TfrmFont"},
-        {"tbtnTable", "TfrmTable1"},
-        {"tbtnFormWiz", "TfrmFormWiz"},
-        {"tbtnTextbox", "TfrmFormText"},
-        {"tbtnTextArea", "TfrmTextArea"},
-        {"tbtnOptionBox", "TfrmFRadioCk"},
-        {"tbtnComboBox", "TfrmFCombo"},
-    };
     auto main = startShown();
-    for (const auto& [control, windowClass] : cases) {
+    for (const auto& [control, windowClass] : kOpenerCases) {
         SCOPED_TRACE(control);
         QWidget* window = main->Window(QString::fromLatin1(windowClass));
         ASSERT_NE(window, nullptr);
