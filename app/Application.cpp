@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 
 namespace tw {
 

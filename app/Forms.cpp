@@ -10,6 +10,7 @@
 
 #include "app/Unit1.h"
 #include "app/Unit_splash.h"
+#include "markup/TagDialog.h"
 #include "markup/TagToolbar.h"
 #include "markup/Unit_InsertImage.h"
 #include "markup/Unit_frmAnchor.h"
@@ -30,6 +31,7 @@
 #include "prefs/Unit_frmWIZZY.h"
 #include "prefs/frmAbout_Unit.h"
 #include "tools/Unit_frmClipbrd.h"
+#include "workspace/DocumentSlots.h"
 
 namespace tw {
 
@@ -82,6 +84,12 @@ std::unique_ptr<TForm1> CreateForms() {
         QWidget* window = make(*main);
         // A window of its own that stays with the main window and goes with it.
         window->setParent(main.get(), window->windowFlags() | Qt::Window);
+        // Tag dialogs write into whatever document the editor shows when Okay is pressed.
+        if (auto* dialog = qobject_cast<TTagDialog*>(window)) {
+            TDocumentSlots* documents = main->Slots();
+            dialog->SetTarget({ActiveSourceOf(*main->View()),
+                               [documents] { return documents->ActiveFileName(); }});
+        }
         main->RegisterWindow(QLatin1String(name), window);
     }
     return main;

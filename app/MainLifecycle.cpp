@@ -14,8 +14,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/ColorConstants.h"
-#include "app/Prompts.h"
+#include "base/ColorConstants.h"
+#include "base/Prompts.h"
 #include "app/TrayIcon.h"
 #include "app/Unit1.h"
 #include "markup/TagToolbar.h"

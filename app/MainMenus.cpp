@@ -13,7 +13,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/LazyIcon.h"
+#include "base/LazyIcon.h"
 #include "app/Unit1.h"
 #include "workspace/EditorAdapter.h"
 

@@ -7,7 +7,7 @@
 #include <QTabBar>
 #include <QTimer>
 
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 #include "app/TrayIcon.h"
 #include "markup/TagToolbar.h"
 #include "workspace/DocumentSlots.h"

@@ -170,7 +170,7 @@ class TForm1 : public QMainWindow {
     void buildMainToolbar();
     void buildTrayMenu();
     void keepShortcutsFromEditor();
-    // Window events of the design (MainSettings.cpp).
+    // Window events (MainLifecycle.cpp).
     void FormCreate();
     void FormShow();
     bool FormCloseQuery();

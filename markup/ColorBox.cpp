@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 #include "markup/ColorText.h"
 
 namespace tw {

@@ -5,18 +5,9 @@
 #include <QColor>
 #include <QString>
 
-#include <array>
+#include "base/NamedColors.h"
 
 namespace tw {
-
-// One of the sixteen colours that markup names by word.
-struct NamedColor {
-    const char* name;  // "Black" .. "White", as written into markup
-    QRgb rgb;          // 0xRRGGBB (alpha ignored)
-};
-
-// The sixteen named colours, in the order the colour box lists them.
-const std::array<NamedColor, 16>& NamedColors();
 
 // "Red" for pure red, "#12AB05" for red 0x12, green 0xAB, blue 0x05. Only the red, green
 // and blue bytes count; an invalid colour counts as black.

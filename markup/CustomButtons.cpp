@@ -5,7 +5,7 @@
 
 #include <exception>
 
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 #include "markup/InsertMarkup.h"
 #include "markup/ScriptDate.h"
 #include "markup/TagToolbar.h"

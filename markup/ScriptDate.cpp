@@ -2,7 +2,7 @@
 // the line forms the tag buttons use, so that the caret ends where the user expects it.
 #include "markup/ScriptDate.h"
 
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 #include "workspace/EditorAdapter.h"
 
 namespace tw {

@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "app/LazyIcon.h"
+#include "base/LazyIcon.h"
 #include "markup/ColorBox.h"
 #include "markup/ColorText.h"
 #include "markup/FixedButtons.h"

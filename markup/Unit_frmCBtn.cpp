@@ -12,7 +12,7 @@
 
 #include <exception>
 
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 #include "markup/CustomButtons.h"
 #include "markup/TagToolbar.h"
 #include "settings/ini_proc.h"

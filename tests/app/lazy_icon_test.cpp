@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QToolBar>
 
-#include "app/LazyIcon.h"
+#include "base/LazyIcon.h"
 #include "tests/app/MainWindowFixture.h"
 
 namespace tw {

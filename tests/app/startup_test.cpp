@@ -31,7 +31,7 @@ void Store(const char* key, const QString& value) {
     WriteSetting("Settings", QLatin1String(key), value);
 }
 
-// A first start with nothing stored: the design font and colours, the window maximised and
+// A first start with nothing stored: the default font and colours, the window maximised and
 // the results pane collapsed to a sliver.
 TEST(FirstShow, NoSettingsKeepsTheDesignLook) {
     auto& prompts = test::InstallScriptedPrompts();

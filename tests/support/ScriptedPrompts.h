@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 
 namespace tw::test {
 

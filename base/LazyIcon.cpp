@@ -1,4 +1,4 @@
-#include "app/LazyIcon.h"
+#include "base/LazyIcon.h"
 
 #include <QGuiApplication>
 #include <QHash>

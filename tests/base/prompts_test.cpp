@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 
 namespace tw {
 namespace {

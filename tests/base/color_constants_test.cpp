@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QPalette>
 
-#include "app/ColorConstants.h"
+#include "base/ColorConstants.h"
 
 namespace tw {
 namespace {

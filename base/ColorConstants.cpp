@@ -1,4 +1,5 @@
-#include "app/ColorConstants.h"
+#include "base/ColorConstants.h"
+#include "base/NamedColors.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -15,16 +16,8 @@ struct NamedColour {
     unsigned bgr;  // 0x00BBGGRR
 };
 
-// The sixteen named colours and the few extra fixed ones.
+// The fixed colours beside the sixteen named ones ("clRed" is the named colour "Red").
 constexpr std::array kFixed = {
-    NamedColour{"clBlack", 0x000000},      NamedColour{"clMaroon", 0x000080},
-    NamedColour{"clGreen", 0x008000},      NamedColour{"clOlive", 0x008080},
-    NamedColour{"clNavy", 0x800000},       NamedColour{"clPurple", 0x800080},
-    NamedColour{"clTeal", 0x808000},       NamedColour{"clGray", 0x808080},
-    NamedColour{"clSilver", 0xC0C0C0},     NamedColour{"clRed", 0x0000FF},
-    NamedColour{"clLime", 0x00FF00},       NamedColour{"clYellow", 0x00FFFF},
-    NamedColour{"clBlue", 0xFF0000},       NamedColour{"clFuchsia", 0xFF00FF},
-    NamedColour{"clAqua", 0xFFFF00},       NamedColour{"clWhite", 0xFFFFFF},
     NamedColour{"clMoneyGreen", 0xC0DCC0}, NamedColour{"clSkyBlue", 0xF0CAA6},
     NamedColour{"clCream", 0xF0FBFF},      NamedColour{"clMedGray", 0xA4A0A0},
     NamedColour{"clLtGray", 0xC0C0C0},     NamedColour{"clDkGray", 0x808080},
@@ -87,6 +80,13 @@ int StringToInt(const QString& text) {
 }
 
 QColor StringToColor(const QString& text) {
+    if (text.startsWith(QLatin1String("cl"), Qt::CaseInsensitive)) {
+        for (const NamedColor& named : NamedColors()) {
+            if (text.mid(2).compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0) {
+                return QColor::fromRgb(named.rgb);
+            }
+        }
+    }
     for (const auto& c : kFixed) {
         if (text.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) {
             return FromBgr(c.bgr);

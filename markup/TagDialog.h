@@ -1,0 +1,72 @@
+#pragma once
+// The frame every tag dialog shares: a window of its own that stays on top, is shown without
+// blocking, keeps its fields while hidden and writes into whatever document is active when
+// Okay is pressed. Okay turns lime and Cancel red under the mouse; Enter and Escape press
+// neither. A dialog lays out its fields (usually from a .ui file), then calls SetupFrame with
+// its two buttons and implements rbtnOkayClick.
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+#include "markup/InsertMarkup.h"
+
+class QAbstractButton;
+
+namespace tw {
+
+// Where a tag dialog writes: both are asked afresh at the moment of writing.
+struct TagTarget {
+    ActiveSource source;                // the buffer the editor shows (nullptr: none)
+    std::function<QString()> fileName;  // its file path; "Untitled" when never saved
+};
+
+class TTagDialog : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TTagDialog(QWidget* parent = nullptr);
+    ~TTagDialog() override;
+
+    void SetTarget(TagTarget target) { target_ = std::move(target); }
+    const TagTarget& Target() const { return target_; }
+    // The active document's file path, "Untitled" when no one can say.
+    QString ActiveFileName() const;
+
+    QAbstractButton* OkayButton() const { return okay_; }
+    QAbstractButton* CancelButton() const { return cancel_; }
+
+    // Shows the dialog, or brings it to the front when it is already shown.
+    void ShowAndRaise();
+
+    // Okay: writes the markup into the active document and hides the dialog (or, when a
+    // field cannot be converted, shows why, writes nothing and stays open).
+    virtual void rbtnOkayClick() = 0;
+    // Cancel: hides the dialog and writes nothing.
+    virtual void rbtnCancelClick();
+
+    // The hover faces of the two buttons.
+    void rbtnOkayMouseEnter();
+    void rbtnOkayMouseLeave();
+    void rbtnCancelMouseEnter();
+    void rbtnCancelMouseLeave();
+
+    // The face colour the hover gives each button ("lime", "red"), empty for the plain face.
+    static QString HoverFace(const QAbstractButton& button);
+
+  protected:
+    // Wires the frame's two buttons: hand cursors, no default button, hover colours, Okay to
+    // rbtnOkayClick and Cancel to rbtnCancelClick. Call once, after the fields are laid out.
+    void SetupFrame(QAbstractButton* okay, QAbstractButton* cancel);
+    // The first showing centres the dialog on the desktop.
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    TagTarget target_;
+    QAbstractButton* okay_ = nullptr;
+    QAbstractButton* cancel_ = nullptr;
+    bool placed_ = false;
+};
+
+}  // namespace tw
