@@ -23,7 +23,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 #include "app/Unit1.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
