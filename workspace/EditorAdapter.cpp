@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 
 namespace tw {
 

@@ -9,7 +9,7 @@
 
 #include <exception>
 
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
 #include "workspace/StatusBarHelper.h"
