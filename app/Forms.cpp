@@ -49,7 +49,12 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
     static const std::vector<std::pair<const char*, Maker>> makers = {
         {"TfrmAbout", Make<TfrmAbout>()},
         {"TfrmConnectPref", Make<TfrmConnectPref>()},
-        {"TfrmPref", Make<TfrmPref>()},
+        {"TfrmPref",
+         [](TForm1& main) -> QWidget* {
+             auto* preferences = new TfrmPref();
+             preferences->SetEditor(main.View());
+             return preferences;
+         }},
         {"TfrmInsertImage", Make<TfrmInsertImage>()},
         {"TfrmAnchor", Make<TfrmAnchor>()},
         {"TfrmNPWizard", Make<TfrmNPWizard>()},

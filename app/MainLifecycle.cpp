@@ -20,6 +20,7 @@
 #include "app/Unit1.h"
 #include "markup/TagToolbar.h"
 #include "markup/Unit_frmCBtn.h"
+#include "prefs/GeneralSettings.h"
 #include "settings/ini_proc.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
@@ -108,6 +109,9 @@ void TForm1::FormShow() {
 void TForm1::applyStoredSettings() {
     if (const auto colour = Stored(QStringLiteral("backcolor"))) {
         Step(QStringLiteral("backcolor"), [&] { DCMemo1->SetColor(StringToColor(*colour)); });
+    } else if (const auto chosen = Stored(QStringLiteral("backcolorCW"))) {
+        // The background last chosen in the general preferences, in page notation.
+        Step(QStringLiteral("backcolorCW"), [&] { DCMemo1->SetColor(HtmlTextToColor(*chosen)); });
     }
 
     if (Stored(QStringLiteral("stayontop")) == QStringLiteral("y")) {

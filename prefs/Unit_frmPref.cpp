@@ -1,10 +1,96 @@
+// The general preferences window. Its layout and captions live in Unit_frmPref.ui; what is
+// stored and applied comes from GeneralSettings.
 #include "prefs/Unit_frmPref.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <exception>
+
+#include "base/Prompts.h"
+#include "prefs/BackColorBox.h"
+#include "prefs/GeneralSettings.h"
+#include "settings/ini_proc.h"
+#include "ui_Unit_frmPref.h"
+#include "workspace/EditorAdapter.h"
 
 namespace tw {
 
-TfrmPref::TfrmPref(QWidget* parent) : QWidget(parent, Qt::Window) {
+namespace {
+const QString kSection = QStringLiteral("Settings");
+}  // namespace
+
+TfrmPref::TfrmPref(QWidget* parent)
+    : TPrefsWindow(parent, Qt::WindowStaysOnTopHint), ui_(std::make_unique<Ui::TfrmPref>()) {
+    ui_->setupUi(this);
     setObjectName(QStringLiteral("frmPref"));
-    setWindowTitle(QStringLiteral("Tagwright - Preferences"));
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(silver);
+    setAutoFillBackground(true);
+
+    SetupButtons(ui_->rbtnOkay, ui_->rbtnCancel);
+    connect(ui_->Button1, &QPushButton::clicked, this, &TfrmPref::Button1Click);
+    connect(ui_->rbtnOkay, &QPushButton::clicked, this, &TfrmPref::rbtnOkayClick);
+    connect(ui_->rbtnCancel, &QPushButton::clicked, this, &TfrmPref::rbtnCancelClick);
+}
+
+TfrmPref::~TfrmPref() = default;
+
+void TfrmPref::FormShow() {
+    const QString folder = ReadSetting(kSection, QStringLiteral("startupdir"));
+    if (folder != kNotAvailable) {
+        ui_->EditStartupdir->setText(folder);
+    }
+    const bool yes = ReadSetting(kSection, QStringLiteral("drawgutter")) == QLatin1String("y");
+    (yes ? ui_->radioYesGutter : ui_->radioNoGutter)->setChecked(true);
+    // The list starts at the background the editor has (a colour kept from the last run
+    // included), so that Okay for another choice does not turn it white; after that it keeps
+    // the user's last choice.
+    if (!colourTaken_ && view_) {
+        colourTaken_ = true;
+        ui_->RzcboColor->SelectColor(view_->Color());
+    }
+}
+
+void TfrmPref::Button1Click() {
+    const QString folder = Prompts::get().chooseFolder(
+        QStringLiteral("Select Starting Directory for Tagwright"), ui_->EditStartupdir->text());
+    if (!folder.isEmpty()) {
+        ui_->EditStartupdir->setText(folder);
+    }
+}
+
+void TfrmPref::rbtnOkayClick() {
+    const QColor colour = ui_->RzcboColor->SelectedColor();
+    const bool drawGutter = ui_->radioYesGutter->isChecked();
+    // The editor takes the choices at once; the settings keep them for the next start.
+    if (view_) {
+        const GutterLook gutter = GutterLookFor(drawGutter);
+        view_->SetColor(colour);
+        view_->SetGutterBrushColor(gutter.brush);
+        view_->SetGutterLineColor(gutter.line);
+    }
+    try {
+        for (const SettingWrite& write :
+             GeneralSettingWrites(ui_->EditStartupdir->text(), colour, drawGutter)) {
+            WriteSetting(kSection, write.first, write.second);
+        }
+    } catch (const std::exception& e) {
+        // Not stored: say so and stay open, so the window does not close as if it were.
+        Prompts::get().error(QString::fromUtf8(e.what()));
+        return;
+    }
+    close();
+}
+
+void TfrmPref::rbtnCancelClick() {
+    close();
+}
+
+void TfrmPref::FormClose() {
+    RepaintOwner();
 }
 
 }  // namespace tw

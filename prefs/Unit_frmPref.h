@@ -1,15 +1,45 @@
 #pragma once
-// The general preferences window, created once at start-up and shown on demand. Placeholder until
-// its fields and behaviour land: a window with its caption.
+// The general preferences: the folder the file pane opens at start-up, the editor's
+// background colour and whether its gutter is drawn silver. Okay stores all three and applies
+// the colour and the gutter to the editor view at once. Created once at start-up, shown on
+// demand and never modal; it stays above other windows and keeps its fields while hidden.
 
-#include <QWidget>
+#include <memory>
+
+#include "prefs/PrefsWindow.h"
+
+namespace Ui {
+class TfrmPref;
+}
 
 namespace tw {
 
-class TfrmPref : public QWidget {
+class TDCMemo;
+
+class TfrmPref : public TPrefsWindow {
     Q_OBJECT
   public:
     explicit TfrmPref(QWidget* parent = nullptr);
+    ~TfrmPref() override;
+
+    // The editor view that Okay applies the colour and the gutter to.
+    void SetEditor(TDCMemo* view) { view_ = view; }
+
+    // --- handlers ---
+    void Button1Click();     // folder chooser for the start-up folder
+    void rbtnOkayClick();    // store, apply, close
+    void rbtnCancelClick();  // close, nothing stored
+
+  protected:
+    // Fills the folder and the gutter choice from the settings.
+    void FormShow() override;
+    // Repaints the main window.
+    void FormClose() override;
+
+  private:
+    std::unique_ptr<Ui::TfrmPref> ui_;
+    TDCMemo* view_ = nullptr;
+    bool colourTaken_ = false;  // the colour list has been set from the editor once
 };
 
 }  // namespace tw

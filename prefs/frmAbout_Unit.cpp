@@ -1,10 +1,70 @@
+// The about box. Its layout, captions and credits live in frmAbout_Unit.ui; the memory figures
+// come from MemoryStatus.
 #include "prefs/frmAbout_Unit.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+
+#include "prefs/PieGauge.h"
+#include "ui_frmAbout_Unit.h"
 
 namespace tw {
 
-TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
+TfrmAbout::TfrmAbout(QWidget* parent)
+    : TPrefsWindow(parent), ui_(std::make_unique<Ui::TfrmAbout>()) {
+    ui_->setupUi(this);
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About Tagwright"));
+    // A fixed size with minimise and close buttons only.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setFixedSize(size());
+
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    ui_->lblURL->installEventFilter(this);
+    ui_->lblEmail->installEventFilter(this);
+}
+
+TfrmAbout::~TfrmAbout() = default;
+
+QString TfrmAbout::VersionText() const {
+    return ui_->lblCurrVs->text();
+}
+
+void TfrmAbout::FormShow() {
+    const MemoryFigures figures = ComputeMemoryFigures(memory_ ? memory_() : MemoryStatus{});
+    ui_->Ramguage->SetProgress(figures.gauge);
+    ui_->Ramguage->SetForeColor(figures.gaugeColour);
+    ui_->lblFreeRAM->setText(figures.freeText);
+    ui_->lbltotalRAM->setText(figures.totalText);
+}
+
+void TfrmAbout::FormClose() {
+    RepaintOwner();
+}
+
+void TfrmAbout::lblURLClick() {}
+
+void TfrmAbout::lblEmailClick() {}
+
+bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == ui_->lblURL) {
+            lblURLClick();
+            return true;
+        }
+        if (watched == ui_->lblEmail) {
+            lblEmailClick();
+            return true;
+        }
+    }
+    return TPrefsWindow::eventFilter(watched, event);
 }
 
 }  // namespace tw

@@ -1,0 +1,78 @@
+#include "prefs/BackColorBox.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
+#include "base/NamedColors.h"
+#include "base/Prompts.h"
+
+namespace tw {
+
+namespace {
+
+QIcon swatch(const QColor& colour) {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    painter.setBrush(colour);
+    painter.drawRect(0, 0, 11, 11);
+    return QIcon(pixmap);
+}
+
+QRgb rgbOf(const QColor& colour) {
+    return colour.rgb() & 0xFFFFFFu;
+}
+
+}  // namespace
+
+TBackColorBox::TBackColorBox(QWidget* parent) : QComboBox(parent) {
+    for (const NamedColor& named : NamedColors()) {
+        const QColor colour = QColor::fromRgb(named.rgb);
+        addItem(swatch(colour), QString::fromLatin1(named.name), colour);
+    }
+    addItem(swatch(Qt::white), QStringLiteral("Custom..."), QColor(Qt::white));
+    setMaxVisibleItems(count());
+    SelectColor(Qt::white);
+    connect(this, &QComboBox::activated, this, &TBackColorBox::onActivated);
+}
+
+QColor TBackColorBox::SelectedColor() const {
+    const QVariant data = currentData();
+    return data.isValid() ? data.value<QColor>() : QColor(Qt::white);
+}
+
+void TBackColorBox::SelectColor(const QColor& colour) {
+    for (int i = 0; i < kCustomIndex; ++i) {
+        if (rgbOf(itemData(i).value<QColor>()) == rgbOf(colour)) {
+            setCurrentIndex(i);
+            chosen_ = i;
+            return;
+        }
+    }
+    setCustom(QColor::fromRgb(rgbOf(colour)));
+    setCurrentIndex(kCustomIndex);
+    chosen_ = kCustomIndex;
+}
+
+void TBackColorBox::setCustom(const QColor& colour) {
+    setItemData(kCustomIndex, colour);
+    setItemIcon(kCustomIndex, swatch(colour));
+}
+
+void TBackColorBox::onActivated(int index) {
+    if (index == kCustomIndex) {
+        const QColor start = itemData(kCustomIndex).value<QColor>();
+        const std::optional<QColor> picked = Prompts::get().chooseColor(start);
+        if (!picked || !picked->isValid()) {
+            setCurrentIndex(chosen_);
+            return;
+        }
+        setCustom(picked->toRgb());
+        setCurrentIndex(kCustomIndex);
+    }
+    chosen_ = index;
+}
+
+}  // namespace tw
