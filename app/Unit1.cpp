@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTimer>
 
 #include "base/Prompts.h"
+#include "app/FileDrop.h"
 #include "app/TrayIcon.h"
 #include "markup/TagToolbar.h"
 #include "workspace/DocumentSlots.h"
@@ -55,6 +57,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // editor's state, key and mouse events (DCMemo1StateChange, dcmemo1KeyDown,
     // dcmemo1MouseDown) themselves; they start with one "Untitled" tab on slot 0.
     connect(Toolbar972, &TTagToolbar::openWindow, this, &TForm1::ShowWindow);
+    // Files dropped on the window or the editor open as documents; text dropped on the editor
+    // stays the editor's own drop.
+    fileDrop_ = new TFileDrop([this](const QStringList& paths) { OpenFiles(paths); }, this);
+    fileDrop_->Watch(this);
+    fileDrop_->Watch(DCMemo1->viewport());
 
     resize(644, 406);
     FormCreate();
@@ -103,6 +110,17 @@ TMemoSource* TForm1::active() const {
 void TForm1::withActive(void (TMemoSource::*operation)()) {
     if (TMemoSource* source = active()) {
         (source->*operation)();
+    }
+}
+
+void TForm1::OpenFiles(const QStringList& paths) {
+    for (const QString& path : paths) {
+        if (!QFileInfo::exists(path)) {
+            Prompts::get().error(
+                QStringLiteral("Cannot open \"%1\": there is no such file.").arg(path));
+            continue;
+        }
+        files_->openfile(path);
     }
 }
 

@@ -28,6 +28,7 @@ namespace tw {
 class TDCMemo;
 class TDocumentSlots;
 class TFileCommands;
+class TFileDrop;
 class TMemoSource;
 class TStatusBar;
 class TTagToolbar;
@@ -86,6 +87,10 @@ class TForm1 : public QMainWindow {
     // window back. Without a system tray the window stays reachable as an ordinary minimised
     // window.
     void minimize_logic();
+
+    // Opens each file as if picked in the Open dialog, in order (files from the command line
+    // or dropped on the window). A name that does not exist is reported and skipped.
+    void OpenFiles(const QStringList& paths);
 
   signals:
     // The window closed for good (the close query allowed it): the program ends.
@@ -204,6 +209,7 @@ class TForm1 : public QMainWindow {
     TFileCommands* files_ = nullptr;
     TTrayIcon* tray_ = nullptr;
     TfrmCBtn* customButtons_ = nullptr;
+    TFileDrop* fileDrop_ = nullptr;
 
     QHash<QString, QWidget*> windows_;
     QStringList windowOrder_;
