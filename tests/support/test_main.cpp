@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "tests/support/ScriptedPrompts.h"
+#include "tools/ShellOpen.h"
 
 namespace tw::test {
 
@@ -24,6 +25,10 @@ class FreshEnvironment : public ::testing::EmptyTestEventListener {
         configDir() = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", configDir()->path().toLocal8Bit());
         InstallScriptedPrompts();
+        // No test starts a real browser: one that opens something must record it itself.
+        SetShellOpener([](const QUrl& url) {
+            ADD_FAILURE() << "the desktop was asked to open " << url.toString().toStdString();
+        });
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         Prompts::install(nullptr);

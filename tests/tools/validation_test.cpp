@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "tools/HtmlValidation.h"
+
+namespace tw {
+namespace {
+
+QStringList Numbered(int count) {
+    QStringList lines;
+    for (int i = 1; i <= count; ++i) {
+        lines << QStringLiteral("report %1").arg(i);
+    }
+    return lines;
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// A page with two faults tidy reports with their places.
+const QByteArray kBrokenPage =
+    "<html><head><title>t</title></head><body>\n<p><foo>x</p>\n</body></html>\n";
+
+// The explanatory lines go on top; past eight lines the last five are emptied and the caret
+// goes to the top; up to eight lines nothing is emptied.
+TEST(ReportView, IntroLinesAndTheFiveEmptiedLastLines) {
+    struct Case {
+        int reportLines;
+        int emptied;  // lines emptied at the end
+    };
+    const Case cases[] = {{0, 0}, {1, 0}, {6, 0}, {7, 5}, {20, 5}};
+    for (const Case& c : cases) {
+        const ReportView view = MakeReportView(Numbered(c.reportLines));
+        ASSERT_EQ(view.lines.size(), c.reportLines + 2) << c.reportLines;
+        EXPECT_EQ(view.lines[0].toStdString(),
+                  "This \"Tidy\" logic helps identify incorrect use of HTML and may ");
+        EXPECT_EQ(view.lines[1].toStdString(),
+                  "offer suggestions on how to improve your HTML coding techniques.");
+        EXPECT_EQ(view.caretToTop, c.emptied > 0) << c.reportLines;
+        for (int i = 2; i < view.lines.size(); ++i) {
+            const bool empty = i >= view.lines.size() - c.emptied;
+            EXPECT_EQ(view.lines[i].isEmpty(), empty) << c.reportLines << " line " << i;
+            if (!empty) {
+                EXPECT_EQ(view.lines[i], QStringLiteral("report %1").arg(i - 1));
+            }
+        }
+    }
+    // Seven report lines: nine in all, lines 5 to 9 empty.
+    const ReportView seven = MakeReportView(Numbered(7));
+    EXPECT_EQ(seven.lines.mid(2).join(QLatin1Char('|')).toStdString(), "report 1|report 2|||||");
+}
+
+TEST(ReportView, ReportFileLines) {
+    EXPECT_EQ(ReportLines("a\r\nb\nc\rd\n").join('|').toStdString(), "a|b|c|d");
+    EXPECT_EQ(ReportLines("a\n\n").join('|').toStdString(), "a|");
+    EXPECT_TRUE(ReportLines("").isEmpty());
+}
+
+// Report lines that name a place give it; any other line gives nothing.
+TEST(ReportPosition, ReadFromReportLines) {
+    struct Case {
+        const char* line;
+        int row, column;  // 0: no position
+    };
+    const Case cases[] = {
+        {"line 12 column 5 - Warning: <img> lacks \"alt\" attribute", 12, 5},
+        {"line 1 column 1 - Error: <foo> is not recognized!", 1, 1},
+        {"page.html: line 3 column 40 - Warning: missing </p>", 3, 40},
+        {"Info: Document content looks like HTML5", 0, 0},
+        {"Tidy found 3 warnings and 2 errors!", 0, 0},
+        {"", 0, 0},
+        {"line 0 column 4 - Warning: x", 0, 0},
+        {"deadline 12 column 5 - x", 0, 0},
+        {"line 99999999999 column 5 - Warning: x", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto at = PositionInReportLine(QLatin1String(c.line));
+        if (c.row == 0) {
+            EXPECT_FALSE(at.has_value()) << c.line;
+        } else {
+            ASSERT_TRUE(at.has_value()) << c.line;
+            EXPECT_EQ(at->line, c.row) << c.line;
+            EXPECT_EQ(at->column, c.column) << c.line;
+        }
+    }
+}
+
+// The checker counts a tab up to the next multiple of eight; the editor counts it as one.
+TEST(ReportPosition, CheckerColumnsBecomeCharacterColumns) {
+    struct Case {
+        const char* text;
+        int column;
+        int expected;
+    };
+    const Case cases[] = {
+        {"<p><foo>", 4, 3},        {"\t<p><foo>", 12, 4}, {"ab\tc", 9, 3}, {"ab\tc", 3, 2},
+        {"  \xc3\xa9<bar>", 4, 3}, {"abc", 7, 6},         {"", 1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CharacterColumn(QString::fromUtf8(c.text), c.column), c.expected)
+            << c.text << " column " << c.column;
+    }
+}
+
+// The checker beside the program wins over the one on PATH.
+TEST(FindChecker, BesideTheProgramFirstThenPath) {
+    QTemporaryDir dir;
+    const QString beside = dir.filePath("tidy");
+    EXPECT_EQ(FindChecker(dir.path()).toStdString(), "/usr/bin/tidy");
+    Write(beside, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(beside, QFile::permissions(beside) | QFile::ExeOwner);
+    EXPECT_EQ(FindChecker(dir.path()), beside);
+}
+
+// The real tidy on a real page whose path has blanks: the path reaches it as one argument,
+// its report is read and errs.txt is gone with its private folder afterwards; twice in a row
+// each run has its own report.
+TEST(RunChecker, RealTidyOnAPathWithBlanksTwice) {
+    QTemporaryDir dir;
+    const QString page = dir.filePath("my site/broken page.html");
+    QDir().mkpath(QFileInfo(page).path());
+    Write(page, kBrokenPage);
+
+    const CheckerRun first = RunChecker(FindChecker(dir.path()), page);
+    EXPECT_EQ(first.outcome, CheckerRun::Outcome::Finished);
+    ASSERT_TRUE(first.reportRead);
+    const QString report = QString::fromUtf8(first.report);
+    EXPECT_TRUE(report.contains("line 2 column 4 - Error: <foo> is not recognized!"))
+        << report.toStdString();
+    EXPECT_FALSE(report.contains("is not a file")) << report.toStdString();
+    EXPECT_FALSE(first.reportLeft);
+    EXPECT_FALSE(QFileInfo::exists(first.workingFolder));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("errs.txt")));
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("errs.txt")));
+
+    Write(page,
+          "<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>x</p></body></html>\n");
+    const CheckerRun second = RunChecker(FindChecker(dir.path()), page);
+    ASSERT_TRUE(second.reportRead);
+    EXPECT_NE(second.workingFolder, first.workingFolder);
+    EXPECT_FALSE(QString::fromUtf8(second.report).contains("<foo>")) << second.report.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(second.workingFolder));
+}
+
+// A checker that never ends is stopped after the bound, with its input closed.
+TEST(RunChecker, HangingCheckerIsStopped) {
+    QTemporaryDir dir;
+    const QString checker = dir.filePath("tidy");
+    // Reads its input first (closed: at once), then hangs.
+    Write(checker, "#!/bin/sh\ncat >/dev/null\necho started > errs.txt\nexec sleep 30\n");
+    QFile::setPermissions(checker, QFile::permissions(checker) | QFile::ExeOwner);
+    QElapsedTimer clock;
+    clock.start();
+    const CheckerRun run = RunChecker(checker, dir.filePath("page.html"), 300);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(run.outcome, CheckerRun::Outcome::TimedOut);
+    EXPECT_TRUE(run.reportRead);  // what it wrote before it was stopped
+    EXPECT_EQ(run.report.trimmed().toStdString(), "started");
+    EXPECT_FALSE(QFileInfo::exists(run.workingFolder));
+    EXPECT_EQ(CheckerTimedOutText(60000).toStdString(),
+              "The HTML checker did not finish within 60 seconds and was stopped.");
+}
+
+// A checker that cannot be started leaves no report.
+TEST(RunChecker, MissingChecker) {
+    QTemporaryDir dir;
+    const CheckerRun run = RunChecker(dir.filePath("no-such-tidy"), dir.filePath("p.html"));
+    EXPECT_EQ(run.outcome, CheckerRun::Outcome::FailedToStart);
+    EXPECT_FALSE(run.reportRead);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "settings/ini_proc.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/tools/LocalHttpServer.h"
+#include "tools/HttpClient.h"
+#include "tools/VersionCheck.h"
+
+namespace tw {
+namespace {
+
+using test::LocalHttpServer;
+
+const QByteArray kVersionPath = "/assets/Tagwrightvs.txt";
+
+void Store(const char* key, const QString& value) {
+    WriteSetting(QStringLiteral("Settings"), QLatin1String(key), value);
+}
+
+// The marker's first occurrence counts; up to four characters follow it, whatever they are.
+TEST(VersionText, LatestVersionInTheBody) {
+    struct Case {
+        QByteArray body;
+        std::optional<QString> latest;
+    };
+    const Case cases[] = {
+        {"Version#1.15", "1.15"},
+        {"Tagwright\r\nVersion#1.20\r\nVersion#9.99\r\n", "1.20"},
+        {"Version#2", "2"},
+        {"Version#", ""},
+        {"Version# 1.9", " 1.9"},
+        {"Version#1\n2x", "1\n2x"},
+        {"version#1.20", std::nullopt},
+        {"Default.htm", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LatestVersionIn(c.body), c.latest) << c.body.toStdString();
+    }
+}
+
+// The comparison is by character codes, not by number.
+TEST(VersionText, ComparisonIsTextual) {
+    struct Case {
+        const char* latest;
+        bool newer;
+    };
+    const Case cases[] = {{"1.15", false}, {"1.16", true},    {"1.2", true},   {"1.100", false},
+                          {"1.1", false},  {"2", true},       {" 9.9", false}, {"1.15a", true},
+                          {"", false},     {"\xc3\xa9", true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompareVersionTexts(QString::fromUtf8(c.latest), "1.15") > 0, c.newer)
+            << c.latest;
+    }
+    EXPECT_EQ(VersionMessage("1.15", "1.15").toStdString(),
+              "Your version is the most current (1.15). The latest version is 1.15.");
+    EXPECT_EQ(VersionMessage("1.15", "1.2").toStdString(),
+              "You are using an older version (1.15). The latest version is 1.2.");
+    EXPECT_EQ(VersionErrorMessage().toStdString(),
+              "Error retrieving version #.  Please try again later.");
+}
+
+// Every client event's status text, the thirteen command words included.
+TEST(VersionText, EventTexts) {
+    EXPECT_EQ(PacketRecvdText(12, 40).toStdString(), "12 of 40 bytes retrieved");
+    EXPECT_EQ(PacketRecvdText(12, 0).toStdString(), "12 bytes retrieved...");
+    EXPECT_EQ(PacketRecvdText(70000, -1).toStdString(), "70000 bytes retrieved...");
+    EXPECT_EQ(StatusEventText("HTTP/1.1 200 OK", 200).toStdString(), "Status = HTTP/1.1 200 OK");
+    EXPECT_EQ(StatusEventText("HTTP/1.1 404 Not Found", 404).toStdString(), "Object Not Found");
+    const char* words[] = {"Get",  "Options", "Head", "Post",   "Put",   "Patch",  "Copy",
+                           "Move", "Delete",  "Link", "UnLink", "Trace", "Wrapped"};
+    for (int i = 0; i < THttpClient::kCommands; ++i) {
+        const auto command = static_cast<THttpClient::Command>(i);
+        EXPECT_EQ(SuccessText(command).toStdString(), std::string(words[i]) + " Succeeded");
+        EXPECT_EQ(FailureText(command).toStdString(), std::string(words[i]) + " Failed");
+    }
+}
+
+// The stored time-out applies; the proxy credentials only with the proxy in use, the HTTP
+// credentials only with authentication on.
+TEST(VersionCheck, ConnectionOptionsFromTheSettings) {
+    ConnectionOptions none = ReadConnectionOptions();
+    EXPECT_EQ(none.timeoutMs, 120000);
+    EXPECT_TRUE(none.proxyUser.isEmpty());
+    EXPECT_TRUE(none.user.isEmpty());
+
+    Store("Timeout", "30000");
+    Store("ProxyUse", "n");
+    Store("ProxyUserid", "pu");
+    Store("ProxyPass", "pp");
+    Store("AuthUse", "n");
+    Store("AUserid", "ann");
+    Store("APass", "secret");
+    ConnectionOptions off = ReadConnectionOptions();
+    EXPECT_EQ(off.timeoutMs, 30000);
+    EXPECT_TRUE(off.proxyUser.isEmpty());
+    EXPECT_TRUE(off.user.isEmpty());
+
+    Store("Timeout", "soon");
+    Store("ProxyUse", "y");
+    Store("AuthUse", "y");
+    ConnectionOptions on = ReadConnectionOptions();
+    EXPECT_EQ(on.timeoutMs, 120000);
+    EXPECT_EQ(on.proxyUser.toStdString(), "pu");
+    EXPECT_EQ(on.proxyPassword.toStdString(), "pp");
+    EXPECT_EQ(on.user.toStdString(), "ann");
+    EXPECT_EQ(on.password.toStdString(), "secret");
+}
+
+// A check against the test's own server, recording every status text.
+struct CheckRig {
+    THttpClient client;
+    QStringList trail;
+    int repaints = 0;
+    TVersionCheck check{client, [this](const QString& text) { trail << text; },
+                        [this] { ++repaints; }};
+    test::ScriptedPrompts& prompts = test::InstallScriptedPrompts();
+
+    explicit CheckRig(const QString& base) { check.SetBaseAddress(base); }
+};
+
+// The checks against a live server: what the user is told, and whether a beep came first.
+TEST(VersionCheck, AgainstALocalServer) {
+    struct Case {
+        const char* name;
+        QByteArray body;  // served at the version path; empty: 404
+        const char* message;
+        bool beep;
+    };
+    const Case cases[] = {
+        {"same", LocalHttpServer::Ok("Version#1.15"),
+         "Your version is the most current (1.15). The latest version is 1.15.", false},
+        {"twice", LocalHttpServer::Ok("Tagwright\nVersion#1.20\nVersion#9.99\n"),
+         "You are using an older version (1.15). The latest version is 1.20.", false},
+        {"short", LocalHttpServer::Ok("Version#2"),
+         "You are using an older version (1.15). The latest version is 2.", false},
+        {"blank", LocalHttpServer::Ok("Version# 9.9"),
+         "Your version is the most current (1.15). The latest version is  9.9.", false},
+        {"no marker", LocalHttpServer::Ok("<html>moved on</html>"),
+         "Error retrieving version #.  Please try again later.", false},
+        {"404", QByteArray(), "Error retrieving version #.  Please try again later.", true},
+    };
+    for (const Case& c : cases) {
+        LocalHttpServer server;
+        if (!c.body.isEmpty()) {
+            server.Serve(kVersionPath, c.body);
+        }
+        CheckRig rig(server.Base());
+        rig.check.Run("1.15");
+        EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(), c.message) << c.name;
+        EXPECT_EQ(rig.prompts.count("beep"), c.beep ? 1 : 0) << c.name;
+        if (c.beep) {
+            // The beep comes before the message.
+            ASSERT_FALSE(rig.prompts.shown.isEmpty());
+            EXPECT_EQ(rig.prompts.shown.first().what.toStdString(), "beep") << c.name;
+        }
+        EXPECT_EQ(rig.trail.value(rig.trail.size() - 1).toStdString(),
+                  "Thank you for using Tagwright...")
+            << c.name;
+        EXPECT_EQ(rig.repaints, 1) << c.name;
+        EXPECT_TRUE(rig.client.Body().isEmpty()) << c.name;  // nothing left for the next check
+        EXPECT_FALSE(rig.check.Running()) << c.name;
+    }
+}
+
+// The status texts of a plain successful check, in order.
+TEST(VersionCheck, StatusTextsOfAGoodCheck) {
+    LocalHttpServer server;
+    server.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
+    CheckRig rig(server.Base());
+    rig.check.Run("1.15");
+    EXPECT_EQ(rig.trail.join('|').toStdString(),
+              "Host resolved...|Connected...|Sending request...|Packet sent...|"
+              "Status = HTTP/1.1 200 OK|12 of 12 bytes retrieved|Disconnected...|"
+              "Get Succeeded|Thank you for using Tagwright...");
+    ASSERT_EQ(server.Requests().size(), 1);
+    EXPECT_TRUE(server.Requests()[0].startsWith("GET /assets/Tagwrightvs.txt HTTP/1.1"))
+        << server.Requests()[0].toStdString();
+}
+
+// A 404: the status panel says "Object Not Found", then "Get Failed".
+TEST(VersionCheck, NotFound) {
+    LocalHttpServer server;
+    CheckRig rig(server.Base());
+    rig.check.Run("1.15");
+    EXPECT_TRUE(rig.trail.contains("Object Not Found")) << rig.trail.join('|').toStdString();
+    EXPECT_TRUE(rig.trail.contains("Get Failed")) << rig.trail.join('|').toStdString();
+    EXPECT_EQ(rig.client.ReplyNumber(), 404);
+}
+
+// A redirect is followed; the panel shows "Packet sent..." for it.
+TEST(VersionCheck, RedirectIsFollowed) {
+    LocalHttpServer server;
+    server.Serve(kVersionPath, LocalHttpServer::Status(302, "Found", "moved",
+                                                       "Location: /new/Tagwrightvs.txt\r\n"));
+    server.Serve("/new/Tagwrightvs.txt", LocalHttpServer::Ok("Version#1.16"));
+    CheckRig rig(server.Base());
+    rig.check.Run("1.15");
+    EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
+              "You are using an older version (1.15). The latest version is 1.16.");
+    const qsizetype moved = rig.trail.indexOf("Status = HTTP/1.1 302 Found");
+    ASSERT_GE(moved, 0) << rig.trail.join('|').toStdString();
+    EXPECT_EQ(rig.trail.value(moved + 1).toStdString(), "Packet sent...");
+    EXPECT_TRUE(rig.trail.contains("Get Succeeded"));
+    EXPECT_EQ(server.Requests().size(), 2);
+}
+
+// A refused connection: "Connection Failed...", a beep, the error message, the thank-you.
+TEST(VersionCheck, RefusedPort) {
+    CheckRig rig(QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::RefusedPort()));
+    rig.check.Run("1.15");
+    EXPECT_TRUE(rig.trail.contains("Connection Failed...")) << rig.trail.join('|').toStdString();
+    EXPECT_TRUE(rig.trail.contains("Get Failed"));
+    EXPECT_EQ(rig.prompts.count("beep"), 1);
+    EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
+              "Error retrieving version #.  Please try again later.");
+    EXPECT_EQ(rig.trail.last().toStdString(), "Thank you for using Tagwright...");
+}
+
+// A server that accepts and never answers: the stored time-out ends the wait.
+TEST(VersionCheck, ServerThatNeverAnswersTimesOut) {
+    LocalHttpServer server;
+    server.NeverAnswer(kVersionPath);
+    Store("Timeout", "400");
+    CheckRig rig(server.Base());
+    QElapsedTimer clock;
+    clock.start();
+    rig.check.Run("1.15");
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(rig.client.Timeout(), 400);
+    EXPECT_EQ(rig.prompts.count("beep"), 1);
+    EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
+              "Error retrieving version #.  Please try again later.");
+    EXPECT_TRUE(rig.trail.contains("Get Failed"));
+}
+
+// A body without end: reading stops at 64 KiB and the check fails.
+TEST(VersionCheck, HugeBodyStopsAt64KiB) {
+    LocalHttpServer server;
+    server.EndlessBody(kVersionPath);
+    CheckRig rig(server.Base());
+    rig.check.Run("1.15");
+    EXPECT_TRUE(rig.client.BodyTooLong());
+    EXPECT_LE(rig.client.BytesRecvd(), 64 * 1024);
+    EXPECT_LT(server.BytesSentEndless(), 64LL * 1024 * 1024);
+    EXPECT_EQ(rig.prompts.count("beep"), 1);
+    EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
+              "Error retrieving version #.  Please try again later.");
+    EXPECT_TRUE(rig.trail.contains("Get Failed"));
+}
+
+// With authentication on, the stored user name and password answer the server's demand.
+TEST(VersionCheck, SendsTheStoredCredentials) {
+    LocalHttpServer server;
+    server.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
+    server.RequireAuthorization("Basic " + QByteArray("ann:secret").toBase64());
+    Store("AuthUse", "y");
+    Store("AUserid", "ann");
+    Store("APass", "secret");
+    CheckRig rig(server.Base());
+    rig.check.Run("1.15");
+    EXPECT_TRUE(rig.trail.contains("Authentication needed..."))
+        << rig.trail.join('|').toStdString();
+    EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
+              "Your version is the most current (1.15). The latest version is 1.15.");
+    EXPECT_EQ(rig.prompts.count("beep"), 0);
+}
+
+// Without authentication the server's demand fails the check.
+TEST(VersionCheck, NoCredentialsWhenAuthenticationIsOff) {
+    LocalHttpServer server;
+    server.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
+    server.RequireAuthorization("Basic " + QByteArray("ann:secret").toBase64());
+    Store("AuthUse", "n");
+    Store("AUserid", "ann");
+    Store("APass", "secret");
+    CheckRig rig(server.Base());
+    rig.check.Run("1.15");
+    for (const QByteArray& request : server.Requests()) {
+        EXPECT_FALSE(request.contains("Authorization")) << request.toStdString();
+    }
+    EXPECT_EQ(rig.prompts.count("beep"), 1);
+}
+
+// The proxy host and port of the client carry the request (the test server stands in for
+// the proxy and answers the absolute address it is asked for).
+TEST(VersionCheck, GoesThroughTheProxy) {
+    LocalHttpServer proxy;
+    proxy.Serve("http://www.tagwright.example/assets/Tagwrightvs.txt",
+                LocalHttpServer::Ok("Version#1.15"));
+    CheckRig rig(QStringLiteral("http://www.tagwright.example"));
+    rig.client.SetProxy("127.0.0.1", proxy.Port());
+    rig.check.Run("1.15");
+    EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
+              "Your version is the most current (1.15). The latest version is 1.15.");
+    ASSERT_EQ(proxy.Requests().size(), 1);
+}
+
+// A second check while one waits does nothing; cancelling ends the wait without a word.
+TEST(VersionCheck, SecondCheckAndCancelWhileWaiting) {
+    LocalHttpServer server;
+    server.NeverAnswer(kVersionPath);
+    CheckRig rig(server.Base());
+    bool secondRan = false;
+    QTimer::singleShot(300, [&] {
+        EXPECT_TRUE(rig.check.Running());
+        rig.check.Run("1.15");  // returns at once
+        secondRan = true;
+        rig.check.Cancel();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    rig.check.Run("1.15");
+    EXPECT_TRUE(secondRan);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(rig.prompts.shown.isEmpty());  // no beep, no message
+    EXPECT_FALSE(rig.trail.contains("Thank you for using Tagwright..."));
+    EXPECT_FALSE(rig.check.Running());
+    EXPECT_EQ(server.Requests().size(), 1);
+}
+
+}  // namespace
+}  // namespace tw

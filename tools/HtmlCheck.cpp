@@ -1,0 +1,101 @@
+#include "tools/HtmlCheck.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <utility>
+
+#include "base/Prompts.h"
+#include "workspace/EditorAdapter.h"
+
+namespace tw {
+
+namespace {
+
+// The hourglass while the checker runs, back to normal whatever happens.
+class BusyCursor {
+  public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+THtmlCheck::THtmlCheck(QPlainTextEdit& pane, std::function<void()> revealPane, QObject* parent)
+    : QObject(parent), pane_(pane), revealPane_(std::move(revealPane)) {
+    pane_.viewport()->installEventFilter(this);
+}
+
+QString THtmlCheck::Checker() const {
+    return checker_.isEmpty() ? FindChecker(QCoreApplication::applicationDirPath()) : checker_;
+}
+
+void THtmlCheck::Run(const TMemoSource* document, const QString& documentPath) {
+    Prompts& prompts = Prompts::get();
+    if (document && document->IsModified()) {
+        prompts.message(QStringLiteral("Please save the document before continuing. Thanks."));
+        return;
+    }
+
+    CheckerRun run;
+    {
+        BusyCursor busy;
+        run = RunChecker(Checker(), documentPath, timeoutMs_);
+    }
+    checkedFile_ = documentPath;
+    if (run.outcome == CheckerRun::Outcome::TimedOut) {
+        prompts.message(CheckerTimedOutText(timeoutMs_), BoxKind::Warning);
+    }
+    prompts.message(
+        QStringLiteral("HTML Validation is complete. View results in lower right window pane."));
+    if (revealPane_) {
+        revealPane_();
+    }
+
+    if (!run.reportRead) {
+        prompts.message(QStringLiteral("Error occurred processing error file."));
+        return;
+    }
+    const ReportView view = MakeReportView(ReportLines(run.report));
+    pane_.setPlainText(view.lines.join(QLatin1Char('\n')));
+    if (view.caretToTop) {
+        pane_.repaint();
+        QTextCursor top(pane_.document());
+        top.movePosition(QTextCursor::Start);
+        pane_.setTextCursor(top);
+        pane_.verticalScrollBar()->setValue(pane_.verticalScrollBar()->minimum());
+    }
+}
+
+std::optional<ReportPosition> THtmlCheck::PositionAtPaneLine(int line) const {
+    const QTextBlock block = pane_.document()->findBlockByNumber(line);
+    if (!block.isValid()) {
+        return std::nullopt;
+    }
+    return PositionInReportLine(block.text());
+}
+
+bool THtmlCheck::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pane_.viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QTextCursor at = pane_.cursorForPosition(mouse->position().toPoint());
+        if (const auto position = PositionAtPaneLine(at.blockNumber())) {
+            if (!checkedFile_.isEmpty()) {
+                emit positionPicked(checkedFile_, *position);
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tw

@@ -1,0 +1,137 @@
+#include "tools/HtmlValidation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace tw {
+
+QString ReportIntroLine1() {
+    return QStringLiteral("This \"Tidy\" logic helps identify incorrect use of HTML and may ");
+}
+
+QString ReportIntroLine2() {
+    return QStringLiteral("offer suggestions on how to improve your HTML coding techniques.");
+}
+
+QString FindChecker(const QString& programDir) {
+    const QString beside = QDir(programDir).filePath(QLatin1String(kCheckerName));
+    const QFileInfo info(beside);
+    if (info.isFile() && info.isExecutable()) {
+        return beside;
+    }
+    const QString onPath = QStandardPaths::findExecutable(QLatin1String(kCheckerName));
+    return onPath.isEmpty() ? beside : onPath;
+}
+
+ReportView MakeReportView(const QStringList& reportLines) {
+    ReportView view;
+    view.lines.reserve(reportLines.size() + 2);
+    view.lines << ReportIntroLine1() << ReportIntroLine2() << reportLines;
+    if (view.lines.size() > 8) {
+        for (qsizetype i = view.lines.size() - 5; i < view.lines.size(); ++i) {
+            view.lines[i].clear();
+        }
+        view.caretToTop = true;
+    }
+    return view;
+}
+
+QStringList ReportLines(const QByteArray& fileBytes) {
+    QString text = QString::fromUtf8(fileBytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.isEmpty()) {
+        return {};
+    }
+    if (text.endsWith(QLatin1Char('\n'))) {
+        text.chop(1);
+    }
+    return text.split(QLatin1Char('\n'));
+}
+
+std::optional<ReportPosition> PositionInReportLine(const QString& reportLine) {
+    static const QRegularExpression pattern(
+        QStringLiteral("(?:^|\\s)line (\\d{1,9}) column (\\d{1,9}) - "));
+    const QRegularExpressionMatch match = pattern.match(reportLine);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const int line = match.captured(1).toInt();
+    const int column = match.captured(2).toInt();
+    if (line < 1 || column < 1) {
+        return std::nullopt;
+    }
+    return ReportPosition{line, column};
+}
+
+int CharacterColumn(const QString& lineText, int column, int tabSize) {
+    const int target = column - 1;  // the checker's column, from 0
+    int visual = 0;
+    int index = 0;
+    while (index < lineText.size() && visual < target) {
+        if (lineText[index] == QLatin1Char('\t') && tabSize > 0) {
+            visual = (visual / tabSize + 1) * tabSize;
+        } else {
+            ++visual;
+        }
+        ++index;
+    }
+    return index + qMax(0, target - visual);
+}
+
+CheckerRun::Outcome RunProcessAndWait(const QString& program, const QStringList& arguments,
+                                      const QString& workingFolder, int timeoutMs) {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(timeoutMs)) {
+        return CheckerRun::Outcome::FailedToStart;
+    }
+    if (process.waitForFinished(timeoutMs)) {
+        return CheckerRun::Outcome::Finished;
+    }
+    process.kill();
+    process.waitForFinished(5000);
+    return CheckerRun::Outcome::TimedOut;
+}
+
+CheckerRun RunChecker(const QString& checker, const QString& document, int timeoutMs) {
+    CheckerRun run;
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tagwright-check-XXXXXX"));
+    if (!folder.isValid()) {
+        return run;
+    }
+    run.workingFolder = folder.path();
+    // The path is one argument, blanks and all; the checker reads nothing from its input.
+    run.outcome =
+        RunProcessAndWait(checker, {QStringLiteral("-f"), QLatin1String(kReportFileName), document},
+                          folder.path(), timeoutMs);
+
+    QFile report(folder.filePath(QLatin1String(kReportFileName)));
+    if (report.open(QIODevice::ReadOnly)) {
+        run.report = report.readAll();
+        run.reportRead = report.error() == QFileDevice::NoError;
+        report.close();
+    }
+    if (report.exists() && !report.remove()) {
+        run.reportLeft = true;
+    }
+    return run;
+}
+
+QString CheckerTimedOutText(int timeoutMs) {
+    return QStringLiteral("The HTML checker did not finish within %1 seconds and was stopped.")
+        .arg(timeoutMs / 1000.0);
+}
+
+}  // namespace tw
