@@ -46,11 +46,11 @@ TEST(GeneralErrorBox, ReportsTheErrorAndTheProgramGoesOn) {
     auto& prompts = test::InstallScriptedPrompts();
     FailingField field;
     EXPECT_FALSE(Deliver(&field, Key(Qt::Key_F1)));
-    EXPECT_EQ(prompts.texts("error"),
+    EXPECT_EQ(prompts.takeErrors(),
               QStringList{"Cannot read the file /tmp/gone.html: No such file"});
 
     EXPECT_FALSE(Deliver(&field, Key(Qt::Key_F2)));
-    EXPECT_EQ(prompts.texts("error").value(1), "Unknown error");
+    EXPECT_EQ(prompts.takeErrors(), QStringList{"Unknown error"});
 
     Deliver(&field, Key(Qt::Key_A, "a"));
     EXPECT_EQ(field.text(), "a");
@@ -78,7 +78,7 @@ TEST(GeneralErrorBox, FailingClickHandlerKeepsTheButtonUsable) {
                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     }
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(prompts.texts("error"), QStringList(2, "\"12px\" is not a valid integer value"));
+    EXPECT_EQ(prompts.takeErrors(), QStringList(2, "\"12px\" is not a valid integer value"));
 }
 
 // Events whose handlers succeed are delivered as usual, with their own result.

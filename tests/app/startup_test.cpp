@@ -127,7 +127,7 @@ TEST(FirstShow, BadValuesAreReportedAndStartUpGoesOn) {
         Store(c.key, QLatin1String(c.value));
 
         auto main = StartProgram();
-        const QStringList errors = prompts.texts("error");
+        const QStringList errors = prompts.takeErrors();
         ASSERT_EQ(errors.size(), 1) << c.key << "=" << c.value;
         EXPECT_TRUE(errors[0].contains(QLatin1String(c.key))) << errors[0].toStdString();
         EXPECT_TRUE(errors[0].contains(QLatin1String(c.value))) << errors[0].toStdString();

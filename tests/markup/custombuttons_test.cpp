@@ -381,7 +381,7 @@ TEST_F(CustomButtons, FailedWriteIsReportedAndDialogStays) {
     file.close();
     qputenv("XDG_CONFIG_HOME", blocker.toLocal8Bit());
     okay()->click();
-    EXPECT_EQ(prompts.count("error"), 1);
+    EXPECT_EQ(prompts.takeErrors().size(), 1);
     EXPECT_TRUE(dialog->isVisible());
 }
 

@@ -202,7 +202,7 @@ TEST_F(ScriptDate, JavascriptPageButtonWritesIntoActiveDocument) {
     view.Search().scope = SearchSettings::Scope::MarkedBlock;
     toolbar.JSDateButton()->click();
     EXPECT_EQ(other.Text(), before);
-    EXPECT_EQ(prompts.count("error"), 1);
+    EXPECT_EQ(prompts.takeErrors().size(), 1);
 }
 
 // The Javascript page's button of the real main window writes the block into the document

@@ -15,6 +15,28 @@ T take(QQueue<T>& queue, const char* what, T fallback) {
 }
 }  // namespace
 
+ScriptedPrompts::~ScriptedPrompts() {
+    const QStringList untaken = takeErrors();
+    for (const QString& text : untaken) {
+        ADD_FAILURE() << "unexpected error box: " << text.toStdString();
+    }
+    // After a failure or a skip the rest of the script was never reached; saying so adds noise.
+    if (::testing::Test::HasFailure() || ::testing::Test::IsSkipped()) {
+        return;
+    }
+    const auto unused = [](qsizetype left, const char* what) {
+        if (left > 0) {
+            ADD_FAILURE() << left << " scripted " << what << " left unused";
+        }
+    };
+    unused(answers.size(), "answer(s) to questions");
+    unused(files.size(), "file or folder choice(s)");
+    unused(colors.size(), "colour choice(s)");
+    unused(fonts.size(), "font choice(s)");
+    unused(integers.size(), "number input(s)");
+    unused(printers.size(), "print dialog answer(s)");
+}
+
 void ScriptedPrompts::message(const QString& text, BoxKind kind, const QString& title) {
     shown.append({"message", text, title, kind, Buttons::Ok, {}});
 }
@@ -86,6 +108,13 @@ QStringList ScriptedPrompts::texts(const QString& what) const {
 
 int ScriptedPrompts::count(const QString& what) const {
     return static_cast<int>(texts(what).size());
+}
+
+QStringList ScriptedPrompts::takeErrors() {
+    const QStringList all = texts(QStringLiteral("error"));
+    const QStringList fresh = all.mid(errorsTaken_);
+    errorsTaken_ = all.size();
+    return fresh;
 }
 
 ScriptedPrompts& InstallScriptedPrompts() {

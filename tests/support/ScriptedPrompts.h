@@ -1,6 +1,11 @@
 #pragma once
 // Prompts for tests: every box and dialog is answered from a script and recorded. A question
 // with no scripted answer fails the test (and answers Cancel) instead of hanging.
+//
+// The script must fit the test exactly. When the prompts are dropped (at the end of every test,
+// or when a test installs fresh ones) the test fails if
+//  - the general error box was shown and the test did not take it with takeErrors(), or
+//  - scripted answers are left over (a question the test expected was never asked).
 
 #include <QColor>
 #include <QFont>
@@ -27,6 +32,12 @@ struct Shown {
 
 class ScriptedPrompts final : public Prompts {
   public:
+    ScriptedPrompts() = default;
+    ScriptedPrompts(const ScriptedPrompts&) = delete;
+    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
+    // Fails the running test on an untaken error box or an unused answer (see above).
+    ~ScriptedPrompts() override;
+
     // Scripted answers, used in order.
     QQueue<Answer> answers;
     QQueue<QString> files;  // open / save / folder dialogs; "" = cancelled
@@ -55,6 +66,13 @@ class ScriptedPrompts final : public Prompts {
     // The texts of everything shown of one kind ("message", "ask", "error", ...).
     QStringList texts(const QString& what) const;
     int count(const QString& what) const;
+
+    // The texts of the general error boxes shown since the last call: the test expected them.
+    // Check what it returns; an error box nobody takes fails the test.
+    QStringList takeErrors();
+
+  private:
+    qsizetype errorsTaken_ = 0;
 };
 
 // Installs a fresh ScriptedPrompts as the program's prompts and returns it.

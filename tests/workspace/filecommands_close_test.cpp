@@ -142,7 +142,7 @@ TEST(FileCommandsClose, CloseStopsWhenTheWantedSaveDidNotHappen) {
         EXPECT_TRUE(w.Active().Text().startsWith("precious ")) << saveFails;
         EXPECT_TRUE(w.Active().IsModified()) << saveFails;
         EXPECT_EQ(w.Panel(2), "File not saved...") << saveFails;
-        EXPECT_EQ(p.count("error"), saveFails ? 1 : 0);
+        EXPECT_EQ(p.takeErrors().size(), saveFails ? 1 : 0);
     }
 }
 

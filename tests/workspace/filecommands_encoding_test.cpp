@@ -115,7 +115,7 @@ TEST(FileCommandsEncoding, UnwritableCharacterNeverHalfWrites) {
         EXPECT_TRUE(w.Active().Text().startsWith(QString::fromUtf8(c.typed))) << c.name;
         EXPECT_TRUE(w.Active().IsModified()) << c.name;
         EXPECT_EQ(w.Panel(2), "File not saved...") << c.name;
-        EXPECT_EQ(p.count("error"), 1) << c.name;
+        EXPECT_EQ(p.takeErrors().size(), 1) << c.name;
     }
 }
 

@@ -97,9 +97,9 @@ void ExpectFailedSaveKeepsEverything(Workspace& w, test::ScriptedPrompts& p, con
     EXPECT_EQ(w.Captions(), captions);
     EXPECT_EQ(w.Slots().ActiveFileName(), activeName);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // no busy cursor left behind
-    ASSERT_EQ(p.count("error"), 1);
-    EXPECT_TRUE(p.texts("error").first().contains(QFileInfo(path).fileName()))
-        << qPrintable(p.texts("error").first());
+    const QStringList errors = p.takeErrors();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QFileInfo(path).fileName())) << qPrintable(errors[0]);
 }
 
 // The disk fills up while saving: the old file stays whole.
@@ -146,7 +146,7 @@ TEST(FileCommandsFaults, SaveAsOntoAFileOnAFullDisk) {
     EXPECT_EQ(w.Slots().TabHints()[1], path);
     EXPECT_EQ(w.Captions().last(), "page.html");
     EXPECT_TRUE(w.Active().IsModified());
-    EXPECT_EQ(p.count("error"), 1);
+    EXPECT_EQ(p.takeErrors().size(), 1);
 }
 
 // The file's folder was removed after opening: Save reports it and keeps the document.
@@ -162,7 +162,7 @@ TEST(FileCommandsFaults, VanishedFolderKeepsTheDocument) {
     EXPECT_TRUE(w.Active().Text().startsWith("new <P>"));
     EXPECT_TRUE(w.Active().IsModified());
     EXPECT_EQ(w.Panel(2), "File not saved...");
-    EXPECT_EQ(p.count("error"), 1);
+    EXPECT_EQ(p.takeErrors().size(), 1);
 }
 
 // Save As onto a folder's name (Yes to the overwrite question) cannot write: the folder and
@@ -180,7 +180,7 @@ TEST(FileCommandsFaults, SaveAsOntoAFolder) {
     EXPECT_EQ(w.Captions(), QStringList{"Untitled"});
     EXPECT_TRUE(w.Slots().ActiveFileName().isEmpty());
     EXPECT_TRUE(w.Active().IsModified());
-    EXPECT_EQ(p.count("error"), 1);
+    EXPECT_EQ(p.takeErrors().size(), 1);
 }
 
 // A place the program may not write to: a folder without write permission, or (as root, who

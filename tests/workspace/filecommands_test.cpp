@@ -108,8 +108,9 @@ TEST(FileCommands, FailedReadLeavesTheNewEmptyTab) {
         EXPECT_EQ(w.Active().Text(), "");
         EXPECT_EQ(w.Active().Parser(), SyntaxParser::HTML);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // no busy cursor left behind
-        ASSERT_EQ(p.count("error"), tabs - 1);
-        EXPECT_TRUE(p.texts("error").last().contains(path)) << qPrintable(p.texts("error").last());
+        const QStringList errors = p.takeErrors();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(path)) << qPrintable(errors[0]);
     }
 }
 
