@@ -98,14 +98,50 @@ char32_t CodePointAt(QByteArrayView utf8, qsizetype at, int* length) {
     return cp;
 }
 
-[[noreturn]] void ThrowUnwritable(const QString& encoding, char32_t cp) {
+// Where the character at byte `offset` of `utf8` stands: line and column from 0, lines split
+// at CR, LF and CR LF, the column in UTF-16 units.
+void LineAndColumn(QByteArrayView utf8, qsizetype offset, int* line, int* column) {
+    int l = 0;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < offset; ++i) {
+        const char c = utf8.at(i);
+        if (c == '\n' || (c == '\r' && (i + 1 >= utf8.size() || utf8.at(i + 1) != '\n'))) {
+            ++l;
+            lineStart = i + 1;
+        }
+    }
+    int units = 0;
+    for (qsizetype i = lineStart; i < offset; ++i) {
+        const auto b = static_cast<unsigned char>(utf8.at(i));
+        if ((b & 0xC0) != 0x80) {
+            units += b >= 0xF0 ? 2 : 1;  // a character beyond U+FFFF takes two
+        }
+    }
+    *line = l;
+    *column = units;
+}
+
+// Refuses the text for the character at byte `offset` of `utf8`.
+[[noreturn]] void ThrowUnwritable(const QString& encoding, QByteArrayView utf8, qsizetype offset) {
+    int length = 1;
+    const char32_t cp = offset < utf8.size() ? CodePointAt(utf8, offset, &length) : U'\uFFFD';
+    int line = 0;
+    int column = 0;
+    LineAndColumn(utf8, qMin(offset, utf8.size()), &line, &column);
     const QString shown = QString::fromUcs4(&cp, 1);
-    throw EncodeError(
-        QStringLiteral("The text cannot be saved as %1: the character \"%2\" "
-                       "(U+%3) cannot be written in %1.")
+    EncodeError error(
+        QStringLiteral("The text cannot be saved as %1: the character \"%2\" (U+%3) on line %4, "
+                       "column %5 cannot be written in %1.")
             .arg(encoding, shown,
                  QStringLiteral("%1").arg(uint(cp), 4, 16, QLatin1Char('0')).toUpper())
+            .arg(line + 1)
+            .arg(column + 1)
             .toStdString());
+    error.character = cp;
+    error.offset = offset;
+    error.line = line;
+    error.column = column;
+    throw error;
 }
 
 // ---- Windows-1252, every byte kept ----
@@ -178,7 +214,7 @@ QByteArray EncodeCp1252(QByteArrayView utf8) {
         const char32_t cp = CodePointAt(utf8, i, &length);
         const int byte = UnicodeToCp1252(cp);
         if (byte < 0) {
-            ThrowUnwritable(QStringLiteral("Windows-1252"), cp);
+            ThrowUnwritable(QStringLiteral("Windows-1252"), utf8, i);
         }
         *dst++ = char(byte);
         i += length;
@@ -358,48 +394,91 @@ Declared FindDeclaredCharset(QByteArrayView raw) {
     return {};
 }
 
-enum class DeclaredKind { None, Unicode, Western, Legacy };
+// The charset labels of web pages and what browsers read them as (the WHATWG Encoding
+// Standard's table), with the iconv readings that give that text. Where the standard's
+// charset is a superset of the one a label names (Windows-31J for Shift_JIS, windows-949 for
+// EUC-KR, GBK for GB2312), the superset is what browsers show, so it is what is read here.
+struct LabelRow {
+    CharsetLabel::Meaning meaning;
+    const char* name;
+    const char* iconv;   // readings to try, space-separated
+    const char* labels;  // space-separated, lower case
+};
 
-// What a declared name means: the iconv names to try, in order, for a legacy charset. Pages
-// labelled with a standard's name often use its Windows superset, so that is tried next.
-DeclaredKind Classify(const QByteArray& name, QList<QByteArray>* iconvNames) {
-    static const QList<QByteArray> western = {"iso-8859-1", "iso8859-1", "latin1",       "l1",
-                                              "us-ascii",   "ascii",     "windows-1252", "cp1252",
-                                              "x-cp1252",   "iso_8859-1"};
-    if (name.isEmpty()) {
-        return DeclaredKind::None;
-    }
-    if (name.startsWith("utf") || name.startsWith("ucs") || name.startsWith("unicode")) {
-        return DeclaredKind::Unicode;
-    }
-    if (western.contains(name)) {
-        return DeclaredKind::Western;
-    }
-    struct Family {
-        QList<QByteArray> labels;
-        QList<QByteArray> names;
-    };
-    static const QList<Family> families = {
-        {{"shift_jis", "shift-jis", "sjis", "x-sjis", "ms_kanji", "csshiftjis", "windows-31j",
-          "cp932"},
-         {"SHIFT_JIS", "CP932"}},
-        {{"euc-kr", "ks_c_5601-1987", "ksc5601", "cp949", "windows-949", "x-windows-949", "uhc"},
-         {"EUC-KR", "CP949"}},
-        {{"gb2312", "csgb2312", "chinese", "x-gbk", "gbk", "cp936", "gb18030"},
-         {"GB2312", "GBK", "GB18030"}},
-        {{"big5", "cn-big5", "x-x-big5", "csbig5", "big5-hkscs", "cp950"},
-         {"BIG5", "CP950", "BIG5-HKSCS"}},
-        {{"euc-jp", "x-euc-jp", "cseucpkdfmtjapanese"}, {"EUC-JP", "EUC-JP-MS"}},
-    };
-    for (const Family& family : families) {
-        if (family.labels.contains(name)) {
-            *iconvNames = family.names;
-            return DeclaredKind::Legacy;
-        }
-    }
-    iconvNames->append(name.toUpper());
-    return DeclaredKind::Legacy;
-}
+using Meaning = CharsetLabel::Meaning;
+
+constexpr LabelRow kLabels[] = {
+    {Meaning::Unicode, "UTF-8", "",
+     "unicode-1-1-utf-8 unicode11utf8 unicode20utf8 utf-8 utf8 x-unicode20utf8"},
+    {Meaning::Unicode, "UTF-16BE", "", "unicodefffe utf-16be"},
+    {Meaning::Unicode, "UTF-16LE", "",
+     "csunicode iso-10646-ucs-2 ucs-2 unicode unicodefeff utf-16 utf-16le"},
+    {Meaning::Legacy, "IBM866", "IBM866", "866 cp866 csibm866 ibm866"},
+    {Meaning::Legacy, "ISO-8859-2", "ISO-8859-2",
+     "csisolatin2 iso-8859-2 iso-ir-101 iso8859-2 iso88592 iso_8859-2 iso_8859-2:1987 l2 "
+     "latin2"},
+    {Meaning::Legacy, "ISO-8859-3", "ISO-8859-3",
+     "csisolatin3 iso-8859-3 iso-ir-109 iso8859-3 iso88593 iso_8859-3 iso_8859-3:1988 l3 "
+     "latin3"},
+    {Meaning::Legacy, "ISO-8859-4", "ISO-8859-4",
+     "csisolatin4 iso-8859-4 iso-ir-110 iso8859-4 iso88594 iso_8859-4 iso_8859-4:1988 l4 "
+     "latin4"},
+    {Meaning::Legacy, "ISO-8859-5", "ISO-8859-5",
+     "csisolatincyrillic cyrillic iso-8859-5 iso-ir-144 iso8859-5 iso88595 iso_8859-5 "
+     "iso_8859-5:1988"},
+    {Meaning::Legacy, "ISO-8859-6", "ISO-8859-6",
+     "arabic asmo-708 csiso88596e csiso88596i csisolatinarabic ecma-114 iso-8859-6 "
+     "iso-8859-6-e iso-8859-6-i iso-ir-127 iso8859-6 iso88596 iso_8859-6 iso_8859-6:1987"},
+    {Meaning::Legacy, "ISO-8859-7", "ISO-8859-7",
+     "csisolatingreek ecma-118 elot_928 greek greek8 iso-8859-7 iso-ir-126 iso8859-7 iso88597 "
+     "iso_8859-7 iso_8859-7:1987 sun_eu_greek"},
+    {Meaning::Legacy, "ISO-8859-8", "ISO-8859-8",
+     "csiso88598e csisolatinhebrew hebrew iso-8859-8 iso-8859-8-e iso-ir-138 iso8859-8 "
+     "iso88598 iso_8859-8 iso_8859-8:1988 visual"},
+    {Meaning::Legacy, "ISO-8859-8-I", "ISO-8859-8", "csiso88598i iso-8859-8-i logical"},
+    {Meaning::Legacy, "ISO-8859-10", "ISO-8859-10",
+     "csisolatin6 iso-8859-10 iso-ir-157 iso8859-10 iso885910 l6 latin6"},
+    {Meaning::Legacy, "ISO-8859-13", "ISO-8859-13", "iso-8859-13 iso8859-13 iso885913"},
+    {Meaning::Legacy, "ISO-8859-14", "ISO-8859-14", "iso-8859-14 iso8859-14 iso885914"},
+    {Meaning::Legacy, "ISO-8859-15", "ISO-8859-15",
+     "csisolatin9 iso-8859-15 iso8859-15 iso885915 iso_8859-15 l9"},
+    {Meaning::Legacy, "ISO-8859-16", "ISO-8859-16", "iso-8859-16"},
+    {Meaning::Legacy, "KOI8-R", "KOI8-R", "cskoi8r koi koi8 koi8-r koi8_r"},
+    {Meaning::Legacy, "KOI8-U", "KOI8-U", "koi8-ru koi8-u"},
+    {Meaning::Legacy, "macintosh", "MACINTOSH", "csmacintosh mac macintosh x-mac-roman"},
+    {Meaning::Legacy, "windows-874", "CP874",
+     "dos-874 iso-8859-11 iso8859-11 iso885911 tis-620 windows-874"},
+    {Meaning::Legacy, "windows-1250", "CP1250", "cp1250 windows-1250 x-cp1250"},
+    {Meaning::Legacy, "windows-1251", "CP1251", "cp1251 windows-1251 x-cp1251"},
+    {Meaning::Western, "windows-1252", "",
+     "ansi_x3.4-1968 ascii cp1252 cp819 csisolatin1 ibm819 iso-8859-1 iso-ir-100 iso8859-1 "
+     "iso88591 iso_8859-1 iso_8859-1:1987 l1 latin1 us-ascii windows-1252 x-cp1252"},
+    {Meaning::Legacy, "windows-1253", "CP1253", "cp1253 windows-1253 x-cp1253"},
+    {Meaning::Legacy, "windows-1254", "CP1254",
+     "cp1254 csisolatin5 iso-8859-9 iso-ir-148 iso8859-9 iso88599 iso_8859-9 iso_8859-9:1989 "
+     "l5 latin5 windows-1254 x-cp1254"},
+    {Meaning::Legacy, "windows-1255", "CP1255", "cp1255 windows-1255 x-cp1255"},
+    {Meaning::Legacy, "windows-1256", "CP1256", "cp1256 windows-1256 x-cp1256"},
+    {Meaning::Legacy, "windows-1257", "CP1257", "cp1257 windows-1257 x-cp1257"},
+    {Meaning::Legacy, "windows-1258", "CP1258", "cp1258 windows-1258 x-cp1258"},
+    {Meaning::Legacy, "x-mac-cyrillic", "MS-MAC-CYRILLIC MACCYRILLIC",
+     "x-mac-cyrillic x-mac-ukrainian"},
+    {Meaning::Legacy, "GBK", "GBK CP936 GB18030",
+     "chinese csgb2312 csiso58gb231280 gb2312 gb_2312 gb_2312-80 gbk iso-ir-58 x-gbk"},
+    {Meaning::Legacy, "gb18030", "GB18030", "gb18030"},
+    {Meaning::Legacy, "Big5", "BIG5-HKSCS CP950 BIG5", "big5 big5-hkscs cn-big5 csbig5 x-x-big5"},
+    {Meaning::Legacy, "EUC-JP", "EUC-JP EUC-JP-MS", "cseucpkdfmtjapanese euc-jp x-euc-jp"},
+    {Meaning::Legacy, "ISO-2022-JP", "ISO-2022-JP", "csiso2022jp iso-2022-jp"},
+    {Meaning::Legacy, "Shift_JIS", "CP932",
+     "csshiftjis ms932 ms_kanji shift-jis shift_jis sjis windows-31j x-sjis"},
+    {Meaning::Legacy, "EUC-KR", "CP949",
+     "cseuckr csksc56011987 euc-kr iso-ir-149 korean ks_c_5601-1987 ks_c_5601-1989 ksc5601 "
+     "ksc_5601 windows-949"},
+    // A page that declares x-user-defined is read as Windows-1252 by browsers.
+    {Meaning::Western, "windows-1252", "", "x-user-defined"},
+    // The "replacement" labels (ISO-2022-KR, HZ, ...): browsers refuse to read them as
+    // declared, so they count as unknown.
+};
 
 // The page decoded in `charset` when its bytes decode and encode back to exactly themselves,
 // and the tag that declared it reads as itself.
@@ -422,6 +501,27 @@ bool DecodeCharset(QByteArrayView raw, const QByteArray& charset, const QByteArr
 
 }  // namespace
 
+CharsetLabel LookUpCharsetLabel(QByteArrayView label) {
+    const QByteArray key = label.trimmed().toByteArray().toLower();
+    CharsetLabel result;
+    if (key.isEmpty()) {
+        return result;
+    }
+    for (const LabelRow& row : kLabels) {
+        const QList<QByteArray> labels = QByteArray(row.labels).split(' ');
+        if (!labels.contains(key)) {
+            continue;
+        }
+        result.meaning = row.meaning;
+        result.name = QString::fromLatin1(row.name);
+        if (row.meaning == Meaning::Legacy) {
+            result.iconvNames = QByteArray(row.iconv).split(' ');
+        }
+        return result;
+    }
+    return result;
+}
+
 QString TextEncoding::Describe() const {
     switch (kind) {
         case Kind::Utf8:
@@ -433,7 +533,7 @@ QString TextEncoding::Describe() const {
         case Kind::Utf16BE:
             return QStringLiteral("UTF-16BE");
         case Kind::Charset:
-            return QString::fromLatin1(charset);
+            return name.isEmpty() ? QString::fromLatin1(charset) : name;
         case Kind::Windows1252:
             return QStringLiteral("Windows-1252");
     }
@@ -485,22 +585,24 @@ DecodedText DecodeFileBytes(const QByteArray& raw) {
             return done(raw, TextEncoding::Kind::Utf8);
         }
         const Declared declared = FindDeclaredCharset(bytes);
-        QList<QByteArray> names;
-        const DeclaredKind kind = Classify(declared.name, &names);
-        if (kind == DeclaredKind::Legacy) {
-            for (const QByteArray& name : names) {
+        const CharsetLabel label = LookUpCharsetLabel(declared.name);
+        if (label.meaning == CharsetLabel::Meaning::Legacy) {
+            for (const QByteArray& name : label.iconvNames) {
                 QByteArray utf8;
                 if (DecodeCharset(bytes, name, declared.declaration, utf8)) {
                     if (check.valid && utf8 == raw) {
                         utf8 = raw;  // ASCII: share the bytes
                     }
-                    return done(utf8, TextEncoding::Kind::Charset, name);
+                    done(utf8, TextEncoding::Kind::Charset, name);
+                    result.encoding.name = label.name;
+                    return result;
                 }
             }
         }
         if (check.valid) {
-            return done(raw, kind == DeclaredKind::Western ? TextEncoding::Kind::Windows1252
-                                                           : TextEncoding::Kind::Utf8);
+            return done(raw, label.meaning == CharsetLabel::Meaning::Western
+                                 ? TextEncoding::Kind::Windows1252
+                                 : TextEncoding::Kind::Utf8);
         }
     }
     return done(DecodeCp1252(bytes), TextEncoding::Kind::Windows1252);
@@ -529,10 +631,32 @@ QByteArray EncodeFileBytes(const QByteArray& utf8, const TextEncoding& encoding)
             QByteArray bytes;
             qsizetype failedAt = 0;
             if (!out.convert(utf8, bytes, &failedAt)) {
-                int length = 1;
-                ThrowUnwritable(encoding.Describe(), failedAt < utf8.size()
-                                                         ? CodePointAt(utf8, failedAt, &length)
-                                                         : U'\uFFFD');
+                ThrowUnwritable(encoding.Describe(), utf8, failedAt);
+            }
+            // Some encoders write a character they have no place for as a look-alike (the yen
+            // sign as a backslash in EUC-JP, the em dash as a horizontal bar in CP932): read
+            // the bytes back, and refuse the first character that does not come back itself.
+            Iconv in("UTF-8", encoding.charset.constData());
+            QByteArray again;
+            qsizetype unreadable = 0;
+            if (!in.ok() || !in.convert(bytes, again, &unreadable)) {
+                throw EncodeError(
+                    QStringLiteral("The text cannot be saved as %1: the bytes written in %1 do "
+                                   "not read back as the text.")
+                        .arg(encoding.Describe())
+                        .toStdString());
+            }
+            if (again != utf8) {
+                qsizetype at = 0;
+                const qsizetype common = qMin(again.size(), utf8.size());
+                while (at < common && again.at(at) == utf8.at(at)) {
+                    ++at;
+                }
+                while (at > 0 && at < utf8.size() &&
+                       (static_cast<unsigned char>(utf8.at(at)) & 0xC0) == 0x80) {
+                    --at;  // back to the start of the character that changed
+                }
+                ThrowUnwritable(encoding.Describe(), utf8, at);
             }
             return bytes;
         }

@@ -8,12 +8,22 @@
 // every byte read as Windows-1252 (the five bytes it leaves undefined as the C1 controls of
 // Latin-1), which always gives the same bytes back.
 //
+// A declared label means what it means to a web browser: "shift_jis" and "sjis" are read as
+// Windows-31J (0x5C a backslash, 0x7E a tilde), "euc-kr" as windows-949, "gb2312" as GBK,
+// "iso-8859-1" and "ascii" as Windows-1252. Labels browsers do not know are ignored.
+//
+// Saving in a legacy charset reads the written bytes back: a character that the charset would
+// store as another one (the yen sign U+00A5 becomes a backslash in EUC-JP) is refused like
+// one it cannot store at all.
+//
 // Plain ASCII that declares a legacy charset is read in that charset, so that characters typed
 // later are saved the way the page says (or refused with EncodeError when it cannot hold
 // them); plain ASCII that declares ISO-8859-1 or Windows-1252 gets Windows-1252. Non-ASCII
 // text that is valid UTF-8 is UTF-8 whatever the page declares.
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <stdexcept>
@@ -25,8 +35,9 @@ namespace tw {
 struct TextEncoding {
     enum class Kind { Utf8, Utf8Bom, Utf16LE, Utf16BE, Charset, Windows1252 };
     Kind kind = Kind::Utf8;
-    QByteArray charset;        // for Kind::Charset: the iconv name ("EUC-KR", "SHIFT_JIS", ...)
-    QString Describe() const;  // "UTF-8", "UTF-16LE", "EUC-KR", "Windows-1252", ...
+    QByteArray charset;        // for Kind::Charset: the iconv name ("CP949", "CP932", ...)
+    QString name;              // for Kind::Charset: the page's name for it ("EUC-KR", ...)
+    QString Describe() const;  // "UTF-8", "UTF-16LE", "Shift_JIS", "Windows-1252", ...
 };
 
 struct DecodedText {
@@ -39,7 +50,23 @@ struct DecodedText {
 class EncodeError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+    // The first character that cannot be written, when the error is about one: its code
+    // point, its byte offset in the UTF-8 text, and its line and column from 0 (lines split
+    // at CR, LF and CR LF; the column in UTF-16 units, as the editor counts it).
+    char32_t character = 0;
+    qsizetype offset = -1;
+    int line = -1;
+    int column = -1;
 };
+
+// What a charset label in a page means, as web browsers read it.
+struct CharsetLabel {
+    enum class Meaning { Unknown, Unicode, Western, Legacy };
+    Meaning meaning = Meaning::Unknown;
+    QString name;                  // the charset's own name ("Shift_JIS", "EUC-KR", ...)
+    QList<QByteArray> iconvNames;  // for Legacy: the readings to try, in order
+};
+CharsetLabel LookUpCharsetLabel(QByteArrayView label);
 
 DecodedText DecodeFileBytes(const QByteArray& raw);
 QByteArray EncodeFileBytes(const QByteArray& utf8, const TextEncoding& encoding);

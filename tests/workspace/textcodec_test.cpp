@@ -73,9 +73,11 @@ TEST(TextCodec, FixturesDecodeReadablyAndRoundTripByteForByte) {
          "slash \xC3\x80\xC2\xAF surrogate \xC3\xAD\xC2\xA0\xE2\x82\xAC\n"},
         {"euc_kr.html", Kind::Charset, "EUC-KR", LineBreak::CRLF,
          "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xED\x8E\x98\xEC\x9D\xB4\xEC\xA7\x80"},
-        {"shift_jis.html", Kind::Charset, "SHIFT_JIS", LineBreak::CRLF,
+        {"shift_jis.html", Kind::Charset, "Shift_JIS", LineBreak::CRLF,
          "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9"
          "\xE3\x83\x88 \xE3\x82\xAB\xE3\x82\xBF\xE3\x82\xAB\xE3\x83\x8A"},
+        {"shift_jis_paths.html", Kind::Charset, "Shift_JIS", LineBreak::CRLF,
+         "C:\\web\\a.htm ~/.bashrc \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
         {"koi8r.html", Kind::Charset, "KOI8-R", LineBreak::CRLF,
          "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9"},
         {"iso2022jp.html", Kind::Charset, "ISO-2022-JP", LineBreak::CRLF,
@@ -186,36 +188,177 @@ TEST(TextCodec, EditedTextEncodesInTheFilesEncoding) {
 }
 
 // Characters the file's encoding has no place for (Hangul typed into a Windows-1252 page) are
-// refused with a message naming the encoding and the character, so the caller keeps the
-// document unsaved instead of writing question marks.
+// refused with a message naming the encoding, the character and where it stands, so the caller
+// keeps the document unsaved instead of writing question marks. So are characters an encoder
+// would write as a look-alike that reads back as another character: the file would change
+// without a word.
 TEST(TextCodec, UnwritableCharacterIsRefusedWithAClearMessage) {
     const struct {
         Kind kind;
         const char* charset;
         QByteArray utf8;
         const char* message;
+        char32_t character;
+        int line;
+        int column;  // in UTF-16 units, from 0
     } cases[] = {
         {Kind::Windows1252, "", U8("ok \xE2\x80\x9C then \xED\x95\x9C\xEA\xB5\xAD"),
-         "The text cannot be saved as Windows-1252: the character \"\xED\x95\x9C\" (U+D55C) "
-         "cannot be written in Windows-1252."},
-        {Kind::Charset, "EUC-KR", U8("\xED\x95\x9C smile \xF0\x9F\x98\x80"),
-         "The text cannot be saved as EUC-KR: the character \"\xF0\x9F\x98\x80\" (U+1F600) "
-         "cannot be written in EUC-KR."},
+         "The text cannot be saved as Windows-1252: the character \"\xED\x95\x9C\" (U+D55C) on "
+         "line 1, column 11 cannot be written in Windows-1252.",
+         U'\uD55C', 0, 10},
+        {Kind::Charset, "EUC-KR", U8("\xED\x95\x9C\r\nsmile\r\n\r\n\xF0\x9F\x98\x80 x"),
+         "The text cannot be saved as EUC-KR: the character \"\xF0\x9F\x98\x80\" (U+1F600) on "
+         "line 4, column 1 cannot be written in EUC-KR.",
+         U'\U0001F600', 3, 0},
         {Kind::Charset, "KOI8-R", U8("\xD0\xA0 \xC3\xA9"),
-         "The text cannot be saved as KOI8-R: the character \"\xC3\xA9\" (U+00E9) cannot be "
-         "written in KOI8-R."},
+         "The text cannot be saved as KOI8-R: the character \"\xC3\xA9\" (U+00E9) on line 1, "
+         "column 3 cannot be written in KOI8-R.",
+         U'\u00E9', 0, 2},
+        // A character beyond U+FFFF counts two columns, as the editor counts them; lone CR
+        // and LF end lines as CR LF does.
+        {Kind::Charset, "BIG5-HKSCS", U8("a\rb\n\xF0\xA1\x83\x81x\xF0\x9F\x98\x80"),
+         "The text cannot be saved as BIG5-HKSCS: the character \"\xF0\x9F\x98\x80\" "
+         "(U+1F600) on line 3, column 4 cannot be written in BIG5-HKSCS.",
+         U'\U0001F600', 2, 3},
+        // Written as a look-alike that reads back as something else.
+        {Kind::Charset, "EUC-JP",
+         U8("\xE8\xA1\xA8 \xC2\xA5"
+            "100"),
+         "The text cannot be saved as EUC-JP: the character \"\xC2\xA5\" (U+00A5) on line 1, "
+         "column 3 cannot be written in EUC-JP.",
+         U'\u00A5', 0, 2},
+        {Kind::Charset, "CP932", U8("\xE6\x97\xA5\n\xE2\x80\x94"),
+         "The text cannot be saved as CP932: the character \"\xE2\x80\x94\" (U+2014) on line 2, "
+         "column 1 cannot be written in CP932.",
+         U'\u2014', 1, 0},
+        {Kind::Charset, "SHIFT_JIS", U8("10\xEF\xBF\xA0"),
+         "The text cannot be saved as SHIFT_JIS: the character \"\xEF\xBF\xA0\" (U+FFE0) on "
+         "line 1, column 3 cannot be written in SHIFT_JIS.",
+         U'\uFFE0', 0, 2},
+        {Kind::Charset, "EUC-KR", U8("\xED\x95\x9C \xE2\x82\xA9"),
+         "The text cannot be saved as EUC-KR: the character \"\xE2\x82\xA9\" (U+20A9) on line 1, "
+         "column 3 cannot be written in EUC-KR.",
+         U'\u20A9', 0, 2},
     };
     for (const auto& c : cases) {
         TextEncoding encoding;
         encoding.kind = c.kind;
         encoding.charset = c.charset;
+        SCOPED_TRACE(c.message);
         try {
             EncodeFileBytes(c.utf8, encoding);
             ADD_FAILURE() << "saved without complaint as " << c.charset;
         } catch (const EncodeError& e) {
             EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.character, c.character);
+            EXPECT_EQ(e.line, c.line);
+            EXPECT_EQ(e.column, c.column);
         }
     }
+}
+
+// What a page's declared charset label means, as browsers read it: the Japanese, Korean and
+// Chinese labels name the Windows supersets, the Latin-1 and ASCII labels Windows-1252; names
+// browsers do not know are ignored.
+TEST(TextCodec, CharsetLabelsMeanWhatBrowsersRead) {
+    using Meaning = CharsetLabel::Meaning;
+    const struct {
+        const char* label;
+        Meaning meaning;
+        const char* name;
+        const char* firstReading;
+    } cases[] = {
+        {"shift_jis", Meaning::Legacy, "Shift_JIS", "CP932"},
+        {"sjis", Meaning::Legacy, "Shift_JIS", "CP932"},
+        {" Shift-JIS ", Meaning::Legacy, "Shift_JIS", "CP932"},
+        {"windows-31j", Meaning::Legacy, "Shift_JIS", "CP932"},
+        {"x-sjis", Meaning::Legacy, "Shift_JIS", "CP932"},
+        {"euc-kr", Meaning::Legacy, "EUC-KR", "CP949"},
+        {"ks_c_5601-1987", Meaning::Legacy, "EUC-KR", "CP949"},
+        {"windows-949", Meaning::Legacy, "EUC-KR", "CP949"},
+        {"gb2312", Meaning::Legacy, "GBK", "GBK"},
+        {"GBK", Meaning::Legacy, "GBK", "GBK"},
+        {"gb18030", Meaning::Legacy, "gb18030", "GB18030"},
+        {"big5", Meaning::Legacy, "Big5", "BIG5-HKSCS"},
+        {"euc-jp", Meaning::Legacy, "EUC-JP", "EUC-JP"},
+        {"iso-2022-jp", Meaning::Legacy, "ISO-2022-JP", "ISO-2022-JP"},
+        {"koi8-r", Meaning::Legacy, "KOI8-R", "KOI8-R"},
+        {"iso-8859-9", Meaning::Legacy, "windows-1254", "CP1254"},
+        {"tis-620", Meaning::Legacy, "windows-874", "CP874"},
+        {"iso-8859-1", Meaning::Western, "windows-1252", ""},
+        {"latin1", Meaning::Western, "windows-1252", ""},
+        {"ascii", Meaning::Western, "windows-1252", ""},
+        {"us-ascii", Meaning::Western, "windows-1252", ""},
+        {"utf-8", Meaning::Unicode, "UTF-8", ""},
+        {"utf-16le", Meaning::Unicode, "UTF-16LE", ""},
+        {"iso-2022-kr", Meaning::Unknown, "", ""},
+        {"x-made-up", Meaning::Unknown, "", ""},
+        {"", Meaning::Unknown, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const CharsetLabel label = LookUpCharsetLabel(c.label);
+        EXPECT_EQ(label.meaning, c.meaning);
+        EXPECT_EQ(label.name, QString::fromLatin1(c.name));
+        EXPECT_EQ(label.iconvNames.value(0), QByteArray(c.firstReading));
+    }
+}
+
+// Pages read through their labels as a browser shows them: a backslash and a tilde in a
+// Shift_JIS page are themselves, the Windows characters of Windows-31J, windows-949 and GBK
+// read in pages labelled Shift_JIS, EUC-KR and GB2312, and Windows-1252 in pages labelled
+// ISO-8859-1 and ASCII. Every page still saves back byte for byte.
+TEST(TextCodec, DeclaredLabelsReadAsBrowsersDo) {
+    const auto page = [](const char* label, const QByteArray& body) {
+        return QByteArray("<html><head><meta charset=\"") + label + "\"></head>\r\n<body>" + body +
+               "</body></html>\r\n";
+    };
+    const struct {
+        const char* label;
+        QByteArray body;
+        Kind kind;
+        const char* described;
+        const char* readable;
+    } cases[] = {
+        {"shift_jis", "C:\\web\\a.htm ~/.bashrc \x93\xFA\x96\x7B", Kind::Charset, "Shift_JIS",
+         "C:\\web\\a.htm ~/.bashrc \xE6\x97\xA5\xE6\x9C\xAC"},
+        {"sjis", "\x87\x40 \\", Kind::Charset, "Shift_JIS", "\xE2\x91\xA0 \\"},
+        {"x-sjis", "~", Kind::Charset, "Shift_JIS", "~"},
+        {"euc-kr", "\xC7\xD1\xB1\xB9 \x8C\x63", Kind::Charset, "EUC-KR",
+         "\xED\x95\x9C\xEA\xB5\xAD \xEB\x98\xA0"},
+        {"ks_c_5601-1987", "\xC7\xD1", Kind::Charset, "EUC-KR", "\xED\x95\x9C"},
+        {"gb2312", "\xD6\xD0\xCE\xC4 \x81\x40", Kind::Charset, "GBK",
+         "\xE4\xB8\xAD\xE6\x96\x87 \xE4\xB8\x82"},
+        {"iso-8859-1",
+         "\x93"
+         "caf\xE9\x94 \x80",
+         Kind::Windows1252, "Windows-1252",
+         "\xE2\x80\x9C"
+         "caf\xC3\xA9\xE2\x80\x9D \xE2\x82\xAC"},
+        {"ascii", "caf\xE9 \x80", Kind::Windows1252, "Windows-1252", "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"ascii", "plain", Kind::Windows1252, "Windows-1252", "plain"},
+        {"x-made-up", "caf\xE9", Kind::Windows1252, "Windows-1252", "caf\xC3\xA9"},
+        {"x-made-up", "plain", Kind::Utf8, "UTF-8", "plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + " " + c.body.toStdString());
+        const QByteArray raw = page(c.label, c.body);
+        const DecodedText decoded = DecodeFileBytes(raw);
+        EXPECT_EQ(decoded.encoding.kind, c.kind);
+        EXPECT_EQ(decoded.encoding.Describe(), QString::fromLatin1(c.described));
+        EXPECT_TRUE(decoded.utf8.contains(c.readable)) << decoded.utf8.toStdString();
+        EXPECT_EQ(EncodeFileBytes(decoded.utf8, decoded.encoding), raw);
+    }
+}
+
+// In a Shift_JIS page a typed backslash and tilde are written as 0x5C and 0x7E, and a yen
+// sign, which Windows-31J has no place for, is refused rather than written as a backslash.
+TEST(TextCodec, ShiftJisPageWritesBackslashAndTilde) {
+    const DecodedText decoded = DecodeFileBytes("<meta charset=\"shift_jis\">\x93\xFA</p>\r\n");
+    ASSERT_EQ(decoded.encoding.Describe(), "Shift_JIS");
+    EXPECT_EQ(EncodeFileBytes(decoded.utf8 + "\\~", decoded.encoding),
+              QByteArray("<meta charset=\"shift_jis\">\x93\xFA</p>\r\n\\~"));
+    EXPECT_THROW(EncodeFileBytes(decoded.utf8 + "\xC2\xA5", decoded.encoding), EncodeError);
 }
 
 // FirstLineBreak: the first break decides, LF when there is none.
