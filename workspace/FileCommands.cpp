@@ -7,7 +7,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <exception>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/Prompts.h"
 #include "workspace/DocumentSlots.h"
@@ -41,6 +46,75 @@ class BusyCursor {
 
 QString FileNameOnly(const QString& path) {
     return QFileInfo(path).fileName();
+}
+
+// What a file system entry that is not a regular file is, for the refusal.
+QString KindOfEntry(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return QStringLiteral("it is a folder");
+    }
+    if (S_ISFIFO(mode)) {
+        return QStringLiteral("it is a named pipe, not a file");
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return QStringLiteral("it is a device, not a file");
+    }
+    if (S_ISSOCK(mode)) {
+        return QStringLiteral("it is a socket, not a file");
+    }
+    return QStringLiteral("it is not a regular file");
+}
+
+// Reads the whole of a regular file into `raw`; the reason when it cannot. Anything else is
+// refused before a byte is read, and without waiting: a named pipe is opened without waiting
+// for a writer (and not read), a device is never read until memory runs out.
+QString ReadRegularFile(const QString& path, QByteArray& raw) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat info {};
+        if (::stat(native.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            return QStringLiteral("Cannot open \"%1\": %2.").arg(path, KindOfEntry(info.st_mode));
+        }
+        return QStringLiteral("Cannot open \"%1\": %2.").arg(path, qt_error_string(error));
+    }
+    // The entry opened is the one examined, even if the name changed meanwhile.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const QString reason =
+            info.st_mode != 0 ? KindOfEntry(info.st_mode) : qt_error_string(errno);
+        ::close(fd);
+        return QStringLiteral("Cannot open \"%1\": %2.").arg(path, reason);
+    }
+    const auto tooLarge = [&](qint64 size) {
+        return QStringLiteral(
+                   "Cannot open \"%1\": it is %2 bytes long, and files larger than "
+                   "1 GiB (%3 bytes) cannot be edited.")
+            .arg(path)
+            .arg(size)
+            .arg(kLargestFile);
+    };
+    if (info.st_size > kLargestFile) {
+        ::close(fd);
+        return tooLarge(info.st_size);
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QStringLiteral("Cannot open \"%1\": %2.").arg(path, file.errorString());
+    }
+    raw = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        raw = QByteArray();
+        return QStringLiteral("Cannot read \"%1\": %2.").arg(path, file.errorString());
+    }
+    if (raw.size() > kLargestFile) {  // it grew while it was read
+        const qint64 size = raw.size();
+        raw = QByteArray();
+        return tooLarge(size);
+    }
+    return {};
 }
 
 }  // namespace
@@ -116,18 +190,10 @@ bool TFileCommands::LoadIntoActiveSlot(const QString& path) {
         BusyCursor busy;
         const int slot = slots_.ActiveTab();
         const QFileInfo info(path);
-        if (info.isDir()) {
-            return QStringLiteral("Cannot open \"%1\": it is a folder.").arg(path);
+        QByteArray raw;
+        if (QString failure = ReadRegularFile(path, raw); !failure.isEmpty()) {
+            return failure;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return QStringLiteral("Cannot open \"%1\": %2.").arg(path, file.errorString());
-        }
-        QByteArray raw = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            return QStringLiteral("Cannot read \"%1\": %2.").arg(path, file.errorString());
-        }
-        file.close();
         DecodedText decoded = DecodeFileBytes(raw);
         raw = QByteArray();  // only one copy of a large file at a time
         TMemoSource* source = slots_.Source(slot);
@@ -161,6 +227,10 @@ bool TFileCommands::WriteSlot(int slot, const QString& path) {
             try {
                 converted = EncodeFileBytes(slots_.Source(slot)->Utf8(), encoding);
             } catch (const EncodeError& e) {
+                // The caret goes to the character, so that the user can replace it.
+                if (e.line >= 0) {
+                    slots_.Source(slot)->SetCaret(e.line, e.column);
+                }
                 return QStringLiteral("Cannot save \"%1\" in its encoding %2: %3")
                     .arg(path, encoding.Describe(), QString::fromUtf8(e.what()));
             }

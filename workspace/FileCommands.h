@@ -41,6 +41,10 @@ class TFileCommands : public QObject {
     TDocumentSlots& slots_;
 };
 
+// The largest file Open reads: the editor counts positions in 32 bits, and a page larger than
+// this is not a hand-written page.
+inline constexpr qint64 kLargestFile = qint64(1) << 30;
+
 // A file name that Save cannot use: shorter than 4 characters or "Untitled" (a new document,
 // the single-space name of the first tab at start, an empty ActiveFileName).
 bool IsUnusableFileName(const QString& name);
