@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "base/Prompts.h"
+
 namespace tw {
 
 namespace {
@@ -40,6 +42,18 @@ TTagDialog::~TTagDialog() = default;
 
 QString TTagDialog::ActiveFileName() const {
     return target_.fileName ? target_.fileName() : QStringLiteral("Untitled");
+}
+
+TMemoSource* TTagDialog::ActiveDocument() const {
+    return target_.source ? target_.source() : nullptr;
+}
+
+TTagDialog::PromptsOverThis::PromptsOverThis(QWidget* dialog) : previous_(Prompts::dialogParent()) {
+    Prompts::setDialogParent(dialog);
+}
+
+TTagDialog::PromptsOverThis::~PromptsOverThis() {
+    Prompts::setDialogParent(previous_);
 }
 
 void TTagDialog::ShowAndRaise() {

@@ -3,7 +3,8 @@
 // blocking, keeps its fields while hidden and writes into whatever document is active when
 // Okay is pressed. Okay turns lime and Cancel red under the mouse; Enter and Escape press
 // neither. A dialog lays out its fields (usually from a .ui file), then calls SetupFrame with
-// its two buttons and implements rbtnOkayClick.
+// its two buttons and implements rbtnOkayClick. The caption ("Tagwright - " and the dialog's
+// title) is drawn by the window manager in the desktop's caption font.
 
 #include <QString>
 #include <QWidget>
@@ -32,6 +33,8 @@ class TTagDialog : public QWidget {
     const TagTarget& Target() const { return target_; }
     // The active document's file path, "Untitled" when no one can say.
     QString ActiveFileName() const;
+    // The buffer the editor shows right now (nullptr: none).
+    TMemoSource* ActiveDocument() const;
 
     QAbstractButton* OkayButton() const { return okay_; }
     QAbstractButton* CancelButton() const { return cancel_; }
@@ -55,6 +58,19 @@ class TTagDialog : public QWidget {
     static QString HoverFace(const QAbstractButton& button);
 
   protected:
+    // While alive, the program's boxes and file dialogs open over this dialog: opened over the
+    // main window, a modal dialog could hide behind a tag dialog that stays on top.
+    class PromptsOverThis {
+      public:
+        explicit PromptsOverThis(QWidget* dialog);
+        ~PromptsOverThis();
+        PromptsOverThis(const PromptsOverThis&) = delete;
+        PromptsOverThis& operator=(const PromptsOverThis&) = delete;
+
+      private:
+        QWidget* previous_;
+    };
+
     // Wires the frame's two buttons: hand cursors, no default button, hover colours, Okay to
     // rbtnOkayClick and Cancel to rbtnCancelClick. Call once, after the fields are laid out.
     void SetupFrame(QAbstractButton* okay, QAbstractButton* cancel);
