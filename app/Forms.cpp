@@ -60,9 +60,23 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
         {"TfrmNPWizard", Make<TfrmNPWizard>()},
         {"TfrmCharMap", Make<TfrmCharMap>()},
         {"TfrmFormWiz", Make<TfrmFormWiz>()},
-        {"TfrmFormText", Make<TfrmFormText>()},
+        {"TfrmFormText",
+         [](TForm1& main) -> QWidget* {
+             // "Text Box" and "Hidden Text" set the Hidden tick before the dialog shows.
+             auto* dialog = new TfrmFormText();
+             QObject::connect(main.TagToolbar(), &TTagToolbar::openWindowFrom, dialog,
+                              &TfrmFormText::OpenedFrom);
+             return dialog;
+         }},
         {"TfrmTextArea", Make<TfrmTextArea>()},
-        {"TfrmFRadioCk", Make<TfrmFRadioCk>()},
+        {"TfrmFRadioCk",
+         [](TForm1& main) -> QWidget* {
+             // "Option Box" and "Check Box" set the caption, which chooses the INPUT type.
+             auto* dialog = new TfrmFRadioCk();
+             QObject::connect(main.TagToolbar(), &TTagToolbar::openWindowFrom, dialog,
+                              &TfrmFRadioCk::OpenedFrom);
+             return dialog;
+         }},
         {"TfrmFCombo", Make<TfrmFCombo>()},
         {"TfrmTable1", Make<TfrmTable1>()},
         {"TfrmFont", Make<TfrmFont>()},

@@ -11,6 +11,8 @@
 #include "base/Prompts.h"
 #include "app/FileDrop.h"
 #include "app/TrayIcon.h"
+#include "markup/EditScript.h"
+#include "markup/PageTemplate.h"
 #include "markup/TagToolbar.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
@@ -174,7 +176,14 @@ void TForm1::mnuNew1Click() {
 void TForm1::tbtnNewClick() {
     files_->NewDocument();
 }
-void TForm1::mnuNewHTML1Click() {}
+void TForm1::mnuNewHTML1Click() {
+    // A new "Untitled" document holding the page template; nothing when four are open.
+    if (files_->NewDocument()) {
+        if (TMemoSource* source = active()) {
+            RunEditScript(*source, NewHtmlTemplate());
+        }
+    }
+}
 void TForm1::mnuOpen1Click() {
     files_->Open();
 }

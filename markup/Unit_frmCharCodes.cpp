@@ -1,10 +1,44 @@
 #include "markup/Unit_frmCharCodes.h"
 
+#include <QListWidget>
+#include <QPushButton>
+
+#include "markup/CharacterList.h"
+#include "markup/InsertMarkup.h"
+#include "ui_Unit_frmCharCodes.h"
+
 namespace tw {
 
-TfrmCharMap::TfrmCharMap(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("frmCharMap"));
-    setWindowTitle(QStringLiteral("Tagwright - Special Character Codes"));
+TfrmCharMap::TfrmCharMap(QWidget* parent)
+    : TTagDialog(parent), ui_(std::make_unique<Ui::TfrmCharMap>()) {
+    ui_->setupUi(this);
+    // An ordinary window: no staying on top; system menu and minimise only.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // Cancel has the frame's hover colour; Okay keeps its plain face.
+    SetupFrame(nullptr, ui_->rbtnCancel);
+    ui_->rbtnOkay->setCursor(Qt::PointingHandCursor);
+    ui_->rbtnOkay->setAutoDefault(false);
+    connect(ui_->rbtnOkay, &QPushButton::clicked, this, [this] { rbtnOkayClick(); });
+    connect(ui_->ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
+    FormCreate();
+}
+
+TfrmCharMap::~TfrmCharMap() = default;
+
+void TfrmCharMap::FormCreate() {
+    ui_->ListBox1->addItems(CharacterEntries());
+}
+
+void TfrmCharMap::ListBox1Click() {
+    if (const QListWidgetItem* item = ui_->ListBox1->currentItem()) {
+        chosen_ = CharacterReference(item->text());
+    }
+}
+
+void TfrmCharMap::rbtnOkayClick() {
+    InsertPair(Target().source, chosen_, QStringLiteral(" "));
+    hide();
 }
 
 }  // namespace tw

@@ -1,15 +1,37 @@
 #pragma once
-// The window of special characters, created once at start-up and shown on demand. Placeholder until
-// its fields and behaviour land: a window with its caption.
+// The special character window: a list of character codes; Okay writes the one last clicked
+// as a numeric character reference ("&#65;") followed by a space. It shares the tag dialogs'
+// target but not their frame: it does not stay on top, and only Cancel changes colour under
+// the mouse. Its layout is Unit_frmCharCodes.ui.
 
-#include <QWidget>
+#include <QString>
+
+#include <memory>
+
+#include "markup/TagDialog.h"
+
+namespace Ui {
+class TfrmCharMap;
+}
 
 namespace tw {
 
-class TfrmCharMap : public QWidget {
+class TfrmCharMap : public TTagDialog {
     Q_OBJECT
   public:
     explicit TfrmCharMap(QWidget* parent = nullptr);
+    ~TfrmCharMap() override;
+
+    // The reference Okay writes; it survives closing the window (empty before any click).
+    QString ChosenReference() const { return chosen_; }
+
+    void FormCreate();  // fills the list
+    void ListBox1Click();
+    void rbtnOkayClick() override;
+
+  private:
+    std::unique_ptr<Ui::TfrmCharMap> ui_;
+    QString chosen_;
 };
 
 }  // namespace tw

@@ -1,10 +1,98 @@
 #include "markup/Unit_frmNPWizard.h"
 
+#include <QLabel>
+#include <QShowEvent>
+
+#include "markup/ColorEdit.h"
+#include "workspace/EditorAdapter.h"
+#include "ui_Unit_frmNPWizard.h"
+
 namespace tw {
 
-TfrmNPWizard::TfrmNPWizard(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("frmNPWizard"));
-    setWindowTitle(QStringLiteral("Tagwright - New Page Wizard"));
+TfrmNPWizard::TfrmNPWizard(QWidget* parent)
+    : TTagDialog(parent), ui_(std::make_unique<Ui::TfrmNPWizard>()) {
+    ui_->setupUi(this);
+    SetupFrame(ui_->rbtnOkay, ui_->rbtnCancel);
+    connect(ui_->DCEditBack, &TColorEdit::changed, this, &TfrmNPWizard::DCEditBackChange);
+    connect(ui_->DCEditText, &TColorEdit::changed, this, &TfrmNPWizard::DCEditTextChange);
+    connect(ui_->DCEditLink, &TColorEdit::changed, this, &TfrmNPWizard::DCEditLinkChange);
+    connect(ui_->DCEditVLink, &TColorEdit::changed, this, &TfrmNPWizard::DCEditVLinkChange);
+    connect(ui_->DCEditALink, &TColorEdit::changed, this, &TfrmNPWizard::DCEditALinkChange);
+    FormShow();
+}
+
+TfrmNPWizard::~TfrmNPWizard() = default;
+
+QString TfrmNPWizard::Title() const {
+    return ui_->EditTitle->text();
+}
+
+PageColors TfrmNPWizard::Colors() const {
+    return {ui_->DCEditBack->ColorText(), ui_->DCEditText->ColorText(),
+            ui_->DCEditLink->ColorText(), ui_->DCEditVLink->ColorText(),
+            ui_->DCEditALink->ColorText()};
+}
+
+void TfrmNPWizard::DCEditBackChange() {
+    const std::optional<QColor> colour = ui_->DCEditBack->Color();
+    if (!colour) {
+        return;
+    }
+    for (QLabel* sample :
+         {ui_->lblTextColor2, ui_->lblLinkColor2, ui_->lblVLinkColor2, ui_->lblALinkColor2}) {
+        QPalette look = sample->palette();
+        look.setColor(QPalette::Window, *colour);
+        sample->setPalette(look);
+    }
+}
+
+void TfrmNPWizard::setSampleText(QLabel* sample, const TColorEdit* edit) {
+    if (const std::optional<QColor> colour = edit->Color()) {
+        QPalette look = sample->palette();
+        look.setColor(QPalette::WindowText, *colour);
+        sample->setPalette(look);
+    }
+}
+
+void TfrmNPWizard::DCEditTextChange() {
+    setSampleText(ui_->lblTextColor2, ui_->DCEditText);
+}
+void TfrmNPWizard::DCEditLinkChange() {
+    setSampleText(ui_->lblLinkColor2, ui_->DCEditLink);
+}
+void TfrmNPWizard::DCEditVLinkChange() {
+    setSampleText(ui_->lblVLinkColor2, ui_->DCEditVLink);
+}
+void TfrmNPWizard::DCEditALinkChange() {
+    setSampleText(ui_->lblALinkColor2, ui_->DCEditALink);
+}
+
+void TfrmNPWizard::FormShow() {
+    ui_->Page95Control1->setCurrentWidget(ui_->TabBasics);
+    ui_->EditTitle->setFocus();
+    DCEditBackChange();
+    DCEditTextChange();
+    DCEditLinkChange();
+    DCEditVLinkChange();
+    DCEditALinkChange();
+}
+
+void TfrmNPWizard::showEvent(QShowEvent* event) {
+    TTagDialog::showEvent(event);
+    if (!event->spontaneous()) {  // not when the window system brings it back
+        FormShow();
+    }
+}
+
+void TfrmNPWizard::rbtnOkayClick() {
+    TMemoSource* source = Target().source ? Target().source() : nullptr;
+    if (source) {
+        RunEditScript(*source, NewPageMarkup(Title(), Colors()));
+    }
+    hide();
+    if (source && source->View()) {
+        source->View()->setFocus();
+    }
 }
 
 }  // namespace tw

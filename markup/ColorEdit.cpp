@@ -1,0 +1,58 @@
+#include "markup/ColorEdit.h"
+
+#include <QLineEdit>
+#include <QPixmap>
+
+#include "base/ColorConstants.h"
+#include "base/NamedColors.h"
+#include "base/Prompts.h"
+
+namespace tw {
+
+TColorEdit::TColorEdit(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // No completion: the text keeps the letter case the user types.
+    setCompleter(nullptr);
+    for (const NamedColor& named : NamedColors()) {
+        QPixmap swatch(12, 12);
+        swatch.fill(QColor::fromRgb(named.rgb));
+        addItem(QIcon(swatch), QStringLiteral("cl") + QLatin1String(named.name));
+    }
+    setCurrentIndex(-1);
+    connect(this, &QComboBox::editTextChanged, this, &TColorEdit::changed);
+    connect(lineEdit(), &QLineEdit::editingFinished, this, &TColorEdit::reportIfNoColour);
+}
+
+QString TColorEdit::ColorText() const {
+    return currentText();
+}
+
+void TColorEdit::setColorText(const QString& text) {
+    setCurrentIndex(findText(text, Qt::MatchFixedString));
+    setEditText(text);
+}
+
+std::optional<QColor> TColorEdit::Color() const {
+    return Color(nullptr);
+}
+
+std::optional<QColor> TColorEdit::Color(QString* error) const {
+    try {
+        return StringToColor(ColorText());
+    } catch (const ConversionError& e) {
+        if (error) {
+            *error = QString::fromStdString(e.what());
+        }
+        return std::nullopt;
+    }
+}
+
+void TColorEdit::reportIfNoColour() {
+    QString error;
+    if (!Color(&error)) {
+        Prompts::get().error(error);
+    }
+}
+
+}  // namespace tw

@@ -1,0 +1,79 @@
+#include "markup/PageTemplate.h"
+
+namespace tw {
+
+namespace {
+
+using Op = EditStep::Op;
+
+// The head both skeletons share, up to and including "</HEAD>".
+void AppendHead(EditScript& s, const QString& title) {
+    const auto line = [&s](const QString& text, bool indented) {
+        if (indented) {
+            s.push_back(Do(Op::Tab));
+        }
+        s.push_back(Text(text));
+        AppendEndLine(s);
+    };
+    line(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">"), false);
+    line(QStringLiteral("<HTML>"), false);
+    line(QStringLiteral("<HEAD>"), false);
+    line(QStringLiteral("<TITLE>") + title + QStringLiteral("</TITLE>"), true);
+    line(QStringLiteral("<META NAME=\"Author\" CONTENT=\"your name\">"), true);
+    line(QStringLiteral("<META NAME=\"Generator\" CONTENT=\"Tagwright\">"), true);
+    line(QStringLiteral("</HEAD>"), false);
+}
+
+}  // namespace
+
+EditScript NewHtmlTemplate() {
+    EditScript s;
+    AppendHead(s, QString());
+    const auto spaced = [&s](const char* text) {
+        s.push_back(Text(QLatin1String(text)));
+        AppendEndLine(s);
+        s.push_back(Do(Op::LineBreak));
+    };
+    spaced("<BODY>");
+    spaced("<!-- Start of the Header for this Page -->");
+    spaced("<!-- End of the Header for this Page -->");
+    spaced("<!-- Start of the Body for this Page -->");
+    spaced("<!-- End of the Body for this Page -->");
+    spaced("<!-- Start of the Footer for this Page -->");
+    spaced("<!-- End of the Footer for this Page -->");
+    s.push_back(Text(QStringLiteral("</BODY>")));
+    s.push_back(Text(QStringLiteral("</HTML>")));
+    AppendEndLine(s);
+    return s;
+}
+
+QString ColorAttributeText(const QString& colorEditText) {
+    return colorEditText.mid(2);
+}
+
+EditScript NewPageMarkup(const QString& title, const PageColors& c) {
+    EditScript s;
+    AppendHead(s, title);
+    const auto attribute = [](const char* name, const QString& colour, const char* after) {
+        return QLatin1String(name) + QStringLiteral("=\"") + ColorAttributeText(colour) +
+               QLatin1String(after);
+    };
+    s.push_back(Text(QStringLiteral("<BODY ")));
+    s.push_back(Text(attribute("BGCOLOR", c.background, "\" ")));
+    s.push_back(Text(QStringLiteral("BACKGROUND=\"\" ")));
+    s.push_back(Text(attribute("TEXT", c.text, "\" ")));
+    s.push_back(Text(attribute("LINK", c.link, "\" ")));
+    s.push_back(Text(attribute("VLINK", c.visitedLink, "\" ")));
+    s.push_back(Text(attribute("ALINK", c.activeLink, "\"")));
+    s.push_back(Text(QStringLiteral(">")));
+    s.push_back(Text(QStringLiteral("\r\n<BR>")));
+    AppendEndLine(s);
+    AppendEndLine(s);
+    s.push_back(Text(QStringLiteral("\r\n</BODY></HTML>")));
+    s.push_back(Do(Op::CaretToBlockStart));
+    s.push_back(Do(Op::CaretUp));
+    s.push_back(Do(Op::CaretLeft));
+    return s;
+}
+
+}  // namespace tw
