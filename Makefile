@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps configure build run test test-asan bench clean format install package
+.PHONY: all deps configure build run test test-asan bench clean format install package screenshots
 
 all: build
 
@@ -52,6 +52,10 @@ install: build
 
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# Photographs every window on a private Xvfb into docs/screenshots/.
+screenshots: build
+	scripts/screenshots.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

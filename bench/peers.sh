@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Launch-with-a-file benchmark, Tagwright beside the editors users would pick instead (geany,
+# bluefish, kwrite, gedit, from Debian's packages), interleaved round by round in one run:
+# the time from just before the launch until the main window is mapped, until the program has
+# read the file, and until it is idle (the program and the X server each under 5 % of a core
+# for 500 ms after the file was read), and the peak resident memory (VmHWM) when it is ended.
+#
+#   bench/peers.sh [BUILD_DIR] [ROUNDS] [PAGES] [EDITORS]
+#       BUILD_DIR  default build
+#       ROUNDS     default 5
+#       PAGES      default "w2 w3 w4" (w1 = no file; w5 = a 500 KB one-line page)
+#       EDITORS    default "tagwright geany bluefish kwrite gedit" (missing ones are skipped)
+#
+# The pages come from the workload generator beside the shared benchmark notes
+# (workloads.py); the X watcher is pbwatch.c from the same folder. A private Xvfb, a private
+# D-Bus session, and HOME/XDG folders in a scratch folder, one untimed start of each editor
+# first. An editor still busy after TIMEOUT seconds (default 60) is recorded as not idle.
+set -euo pipefail
+if [ -z "${TW_BENCH_IN_SESSION:-}" ] && command -v dbus-run-session >/dev/null; then
+    export TW_BENCH_IN_SESSION=1
+    exec dbus-run-session -- "$0" "$@"
+fi
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+ROUNDS=${2:-5}
+PAGES=${3:-w2 w3 w4}
+EDITORS=${4:-tagwright geany bluefish kwrite gedit}
+TIMEOUT=${TIMEOUT:-60}
+SHARED=${SHARED_BENCH:-$(cd .. && pwd)/shared/bench}
+APP=$(cd "$BUILD" && pwd)/tagwright
+
+command -v Xvfb >/dev/null || { echo "Xvfb is missing (apt-get install xvfb)"; exit 1; }
+[ -x "$APP" ] || { echo "no $APP: build first (make build)"; exit 1; }
+
+WORK=$(mktemp -d)
+cleanup() {
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+cc -O2 -o "$WORK/pbwatch" "$SHARED/pbwatch.c" -lX11 -lXdamage -lXfixes -lXtst
+python3 "$SHARED/workloads.py" "$WORK/pages" >/dev/null
+# A tenth of the one-line page: how the cost grows with the length of a line.
+head -c 500000 "$WORK/pages/w4_oneline.html" >"$WORK/pages/w5_oneline500k.html"
+
+page_file() {
+    case $1 in
+        w1) echo "" ;;
+        w2) echo "$WORK/pages/w2_page.html" ;;
+        w3) echo "$WORK/pages/w3_big.html" ;;
+        w4) echo "$WORK/pages/w4_oneline.html" ;;
+        w5) echo "$WORK/pages/w5_oneline500k.html" ;;
+    esac
+}
+# The window class each editor's main window carries, and its command.
+editor_class() {
+    case $1 in
+        tagwright) echo tagwright ;; geany) echo geany ;; bluefish) echo bluefish ;;
+        kwrite) echo kwrite ;; gedit) echo gedit ;;
+    esac
+}
+editor_command() {
+    case $1 in
+        tagwright) echo "$APP" ;;
+        *) command -v "$1" || true ;;
+    esac
+}
+
+Xvfb -displayfd 6 -screen 0 1280x1024x24 -nolisten tcp 6>"$WORK/display" 2>/dev/null &
+XVFB_PID=$!
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$WORK/display")
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
+export XDG_DATA_HOME=$WORK/data XDG_CACHE_HOME=$WORK/cache
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+# One timed start: prints "map_s loaded_s idle_s hwm_kb cpu_ms".
+run_once() {
+    local editor=$1 file=$2 fifo=$WORK/fifo out=$WORK/watch.txt program class bytes=0 base
+    program=$(editor_command "$editor")
+    class=$(editor_class "$editor")
+    rm -f "$fifo" "$out"
+    mkfifo "$fifo"
+    if [ -n "$file" ]; then
+        bytes=$(stat -c %s "$file")
+        base=$(basename "$file")
+        "$WORK/pbwatch" launch "$class" - "$base" "$XVFB_PID" "$fifo" 500 "$TIMEOUT" "$bytes" 5 >"$out" &
+    else
+        "$WORK/pbwatch" launch "$class" - - "$XVFB_PID" "$fifo" 500 "$TIMEOUT" >"$out" &
+    fi
+    local watch=$!
+    until grep -q READY "$out" 2>/dev/null; do sleep 0.01; done
+    local t0
+    t0=$(date +%s.%N)
+    if [ -n "$file" ]; then
+        sh -c '"$0" "$1" >/dev/null 2>&1; true' "$program" "$file" &
+    else
+        sh -c '"$0" >/dev/null 2>&1; true' "$program" &
+    fi
+    local launcher=$!
+    echo "$t0 $launcher" >"$fifo"
+    wait "$watch" || true
+    local pid
+    pid=$(sed -n 's/^editor_pid=//p' "$out" | head -1)
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    sleep 0.2
+    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+    wait "$launcher" 2>/dev/null || true
+    pkill -f "$program" 2>/dev/null || true
+    local map loaded idle hwm cpu
+    map=$(sed -n 's/^map_s=//p' "$out")
+    if [ -n "$file" ]; then
+        loaded=$(sed -n 's/^loaded_s=//p' "$out")
+        idle=$(sed -n 's/^idle_loaded_s=//p' "$out")
+    else
+        loaded=0
+        idle=$(sed -n 's/^idle_main_s=//p' "$out")
+    fi
+    hwm=$(sed -n 's/^exit_VmHWM_kb=//p' "$out")
+    cpu=$(sed -n 's/^cpu_ms_editor=//p' "$out")
+    echo "${map:--1} ${loaded:--1} ${idle:--1} ${hwm:-0} ${cpu:-0}"
+}
+
+median() { sort -g | awk '{v[NR]=$1} END {if (NR == 0) print -1; else print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+spread() { sort -g | awk '{v[NR]=$1} END {if (NR == 0) print "-"; else printf "%s..%s", v[1], v[NR]}'; }
+
+present=()
+for e in $EDITORS; do
+    if [ -n "$(editor_command "$e")" ]; then present+=("$e"); else echo "skipping $e: not installed"; fi
+done
+
+for page in $PAGES; do
+    file=$(page_file "$page")
+    for e in "${present[@]}"; do run_once "$e" "$file" >/dev/null; done  # untimed
+    for round in $(seq "$ROUNDS"); do
+        for e in "${present[@]}"; do
+            r=$(run_once "$e" "$file")
+            echo "$r" >>"$WORK/$page.$e.txt"
+            echo "$page round $round $e: $r"
+        done
+    done
+done
+
+echo
+echo "medians of $ROUNDS rounds (seconds; idle = file read, then program and X server under 5 % for 500 ms;"
+echo "-1 = not reached within ${TIMEOUT} s); peak memory VmHWM in MB"
+printf "%-6s %-10s %8s %8s %8s %14s %8s\n" page editor mapped loaded idle "idle spread" "VmHWM"
+for page in $PAGES; do
+    best=""
+    for e in "${present[@]}"; do
+        f=$WORK/$page.$e.txt
+        idle=$(awk '$3 >= 0 {print $3}' "$f" | median)
+        [ "$e" != tagwright ] && [ "$(awk -v i="$idle" 'BEGIN{print (i > 0)}')" = 1 ] &&
+            { [ -z "$best" ] || [ "$(awk -v a="$idle" -v b="$best" 'BEGIN{print (a < b)}')" = 1 ]; } &&
+            best=$idle && bestname=$e
+        notidle=$(awk '$3 < 0' "$f" | wc -l)
+        printf "%-6s %-10s %8s %8s %8s %14s %8.1f%s\n" "$page" "$e" \
+            "$(awk '{print $1}' "$f" | median)" "$(awk '{print $2}' "$f" | median)" "$idle" \
+            "$(awk '$3 >= 0 {print $3}' "$f" | spread)" \
+            "$(awk '{print $4/1024}' "$f" | median)" \
+            "$([ "$notidle" -gt 0 ] && echo "  ($notidle of $ROUNDS not idle)")"
+    done
+    tw=$(awk '$3 >= 0 {print $3}' "$WORK/$page.tagwright.txt" 2>/dev/null | median)
+    if [ -n "$best" ]; then
+        awk -v p="$page" -v t="$tw" -v b="$best" -v n="$bestname" 'BEGIN {
+            printf "  %s: fastest peer %s %.3f s; tagwright %.3f s = %.2fx its time (%.1fx as fast)\n",
+                p, n, b, t, t / b, b / t }'
+    fi
+done
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
