@@ -1,15 +1,46 @@
 #pragma once
-// The image dialog, created once at start-up and shown on demand. Placeholder until its fields and
-// behaviour land: a window with its caption.
+// The image dialog: builds an IMG tag from a typed or picked picture and writes it at the
+// caret of the active document. Browse shows the picked picture's top-left 90 x 90 pixels,
+// unscaled, in a lime frame over a grey fill, and fills in its width and height. Created once
+// at start-up, shown on demand without blocking; fields and preview keep what the last use
+// left.
 
-#include <QWidget>
+#include <QString>
+
+#include <memory>
+
+#include "markup/TagDialog.h"
+
+namespace Ui {
+class TfrmInsertImage;
+}
 
 namespace tw {
 
-class TfrmInsertImage : public QWidget {
+struct FileDialogSpec;
+
+class TfrmInsertImage : public TTagDialog {
     Q_OBJECT
   public:
     explicit TfrmInsertImage(QWidget* parent = nullptr);
+    ~TfrmInsertImage() override;
+
+    // OpenPictureDialog1: the file dialog behind Browse.
+    static FileDialogSpec OpenPictureDialog1();
+
+    // Computes RelativeValue() for ChosenPath() from the active document's file name.
+    void process_relative_path();
+    QString ChosenPath() const { return chosenPath_; }  // the picture last picked
+    QString RelativeValue() const { return relativeValue_; }
+
+    // --- handlers ---
+    void btnBrowseClick();
+    void rbtnOkayClick() override;
+
+  private:
+    std::unique_ptr<Ui::TfrmInsertImage> ui_;
+    QString chosenPath_;
+    QString relativeValue_;
 };
 
 }  // namespace tw
