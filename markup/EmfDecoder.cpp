@@ -19,6 +19,8 @@ namespace tw {
 namespace {
 
 constexpr double kMaxNaturalSide = 1000000.0;
+// Zeros after the records, so a reader that looks a little past a record finds no surprise.
+constexpr qint64 kReaderPadding = 4096;
 
 qint32 S32(const QByteArray& d, int at) {
     quint32 v = 0;
@@ -36,11 +38,8 @@ LoadedPicture DecodeEmf(const QByteArray& data, QSize clip) {
     if (data.size() < 88 || S32(data, 0) != 1 || S32(data, 40) != 0x464D4520)
         return PictureError(QStringLiteral("The enhanced metafile (EMF) has no valid header."));
     const qint64 headerSize = S32(data, 4);
-    const qint64 declaredSize = static_cast<quint32>(S32(data, 48));
     if (headerSize < 88 || headerSize > data.size())
         return PictureError(QStringLiteral("The enhanced metafile (EMF) has no valid header."));
-    if (declaredSize > data.size())
-        return PictureError(QStringLiteral("The enhanced metafile (EMF) is cut short."));
 
     // The natural size: the frame at 96 pixels per inch, as a picture box shows it; the
     // bounds where the frame is empty.
@@ -55,6 +54,29 @@ LoadedPicture DecodeEmf(const QByteArray& data, QSize clip) {
     width = std::clamp(std::round(width), 1.0, kMaxNaturalSide);
     height = std::clamp(std::round(height), 1.0, kMaxNaturalSide);
 
+    // Walk the records before libemf2svg sees them: it trusts each record's size, so a file
+    // whose records run past its end, or that ends before its end-of-file record, is
+    // refused here. The reader gets the records up to that one, followed by zeros.
+    constexpr quint32 kEmrEof = 14;
+    qint64 end = 0;
+    bool sawEof = false;
+    for (qint64 at = 0; at + 8 <= data.size();) {
+        const quint32 type = static_cast<quint32>(S32(data, static_cast<int>(at)));
+        const qint64 size = static_cast<quint32>(S32(data, static_cast<int>(at + 4)));
+        if (size < 8 || size % 4 != 0 || size > data.size() - at)
+            break;
+        at += size;
+        if (type == kEmrEof) {
+            end = at;
+            sawEof = true;
+            break;
+        }
+    }
+    if (!sawEof)
+        return PictureError(QStringLiteral("The enhanced metafile (EMF) is cut short or damaged."));
+    QByteArray bytes(end + kReaderPadding, '\0');
+    std::memcpy(bytes.data(), data.constData(), static_cast<size_t>(end));
+
     generatorOptions options;
     std::memset(&options, 0, sizeof options);
     char nameSpace[] = "svg";
@@ -63,7 +85,6 @@ LoadedPicture DecodeEmf(const QByteArray& data, QSize clip) {
     options.emfplus = true;
     options.imgWidth = width;
     options.imgHeight = height;
-    QByteArray bytes = data.left(declaredSize > 0 ? declaredSize : data.size());
     char* svg = nullptr;
     size_t svgLength = 0;
     const int converted =

@@ -31,6 +31,11 @@ LoadedPicture DecodeEmf(const QByteArray& data, QSize clip);
 // targets use it; the program itself goes through LoadPicture).
 LoadedPicture DecodePictureInProcess(const QByteArray& data, const QString& extension, QSize clip);
 
+// Where the helper program that reads metafiles is, and how long it may take. By default it
+// is looked for beside the program, then where the build put it; the environment variable
+// TAGWRIGHT_PICTURE_HELPER names another. An empty path restores the default.
+void SetPictureHelper(const QString& path, int timeoutMs = 8000);
+
 // Limits every decoder keeps to, whatever a file declares.
 inline constexpr qint64 kMaxPictureFileBytes = 64 * 1024 * 1024;
 inline constexpr int kMaxPreviewSide = 4096;  // a larger clip asked for is cut to this

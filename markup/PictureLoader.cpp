@@ -30,9 +30,24 @@ quint32 U32(const QByteArray& d, qsizetype at) {
 
 // The metafile readers (libwmf, libemf2svg) were not written for hostile input: they run in
 // a helper program of our own, which may crash or be stopped without harm to the editor.
-constexpr int kHelperTimeoutMs = 8000;
+constexpr int kDefaultHelperTimeoutMs = 8000;
+
+struct HelperSetting {
+    QString path;
+    int timeoutMs = kDefaultHelperTimeoutMs;
+};
+
+HelperSetting& Helper() {
+    static HelperSetting setting;
+    return setting;
+}
 
 QString HelperPath() {
+    if (!Helper().path.isEmpty())
+        return Helper().path;
+    const QString fromEnvironment = qEnvironmentVariable("TAGWRIGHT_PICTURE_HELPER");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
     const QString name = QStringLiteral("tagwright-picture-helper");
     if (QCoreApplication::instance() != nullptr) {
         const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
@@ -48,6 +63,7 @@ QString HelperPath() {
 }
 
 LoadedPicture DecodeInHelper(const QByteArray& data, PictureFormat format, QSize clip) {
+    const int timeoutMs = Helper().timeoutMs;
     const QString what = format == PictureFormat::Wmf ? QStringLiteral("metafile (WMF)")
                                                       : QStringLiteral("enhanced metafile (EMF)");
     const QString helper = HelperPath();
@@ -62,12 +78,12 @@ LoadedPicture DecodeInHelper(const QByteArray& data, PictureFormat format, QSize
         {PictureFormatName(format), QString::number(clip.width()), QString::number(clip.height())});
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QIODevice::ReadWrite);
-    if (!process.waitForStarted(kHelperTimeoutMs))
+    if (!process.waitForStarted(timeoutMs))
         return PictureError(
             QStringLiteral("The %1 cannot be read: the picture helper did not start.").arg(what));
     process.write(data);
     process.closeWriteChannel();
-    if (!process.waitForFinished(kHelperTimeoutMs)) {
+    if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(2000);
         return PictureError(QStringLiteral("The %1 took too long to read.").arg(what));
@@ -78,6 +94,11 @@ LoadedPicture DecodeInHelper(const QByteArray& data, PictureFormat format, QSize
 }
 
 }  // namespace
+
+void SetPictureHelper(const QString& path, int timeoutMs) {
+    Helper().path = path;
+    Helper().timeoutMs = timeoutMs > 0 ? timeoutMs : kDefaultHelperTimeoutMs;
+}
 
 QSize BoundedClip(QSize clip) {
     return QSize(std::clamp(clip.width(), 1, kMaxPreviewSide),

@@ -109,6 +109,16 @@ qint16 ReadS16(const QByteArray& d, int at) {
     return static_cast<qint16>(static_cast<uchar>(d[at]) | (static_cast<uchar>(d[at + 1]) << 8));
 }
 
+quint32 ReadU32(const QByteArray& d, int at) {
+    return static_cast<quint16>(ReadS16(d, at)) |
+           (static_cast<quint32>(static_cast<quint16>(ReadS16(d, at + 2))) << 16);
+}
+
+void WriteU32(QByteArray& d, int at, quint32 value) {
+    for (int i = 0; i < 4; ++i)
+        d[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 }  // namespace
 
 LoadedPicture DecodeWmf(const QByteArray& data, QSize clip) {
@@ -135,9 +145,37 @@ LoadedPicture DecodeWmf(const QByteArray& data, QSize clip) {
     clock.start();
     wmf_status_function(api, &clock, WmfStatus);
 
-    QByteArray bytes = data;  // libwmf reads through a non-const pointer
-    const bool placeable = static_cast<uchar>(data[0]) == 0xD7;
-    int inch = placeable && data.size() >= 22 ? static_cast<quint16>(ReadS16(data, 14)) : 0;
+    const bool placeable = ReadU32(data, 0) == 0x9AC6CDD7u;
+    const int start = placeable ? 22 : 0;  // the metafile header follows the placeable one
+    if (data.size() < start + 18)
+        return PictureError(QStringLiteral("The metafile (WMF) is cut short."));
+    // Walk the records before libwmf sees them: each must fit in the file, and the last must
+    // be the end-of-file record. libwmf then gets exactly those records, with the header's
+    // largest-record and file-size fields set to what the records really are.
+    const qint64 headerWords = static_cast<quint16>(ReadS16(data, start + 2));
+    if (headerWords < 9)
+        return PictureError(QStringLiteral("The metafile (WMF) is damaged."));
+    qint64 end = -1;
+    qint64 largest = 0;
+    for (qint64 at = start + headerWords * 2; at + 6 <= data.size();) {
+        const qint64 words = ReadU32(data, static_cast<int>(at));
+        const int function = static_cast<quint16>(ReadS16(data, static_cast<int>(at + 4)));
+        if (words < 3 || words > (data.size() - at) / 2)
+            return PictureError(
+                QStringLiteral("The metafile (WMF) is damaged: a record runs past its end."));
+        largest = std::max(largest, words);
+        at += words * 2;
+        if (function == 0) {
+            end = at;
+            break;
+        }
+    }
+    if (end < 0)
+        return PictureError(QStringLiteral("The metafile (WMF) is cut short."));
+    QByteArray bytes = data.left(end);  // libwmf reads through a non-const pointer
+    WriteU32(bytes, start + 6, static_cast<quint32>((end - start) / 2));
+    WriteU32(bytes, start + 12, static_cast<quint32>(largest));
+    int inch = placeable ? static_cast<quint16>(ReadS16(data, 14)) : 0;
     if (placeable && inch == 0) {
         // libwmf divides by the units per inch; a file giving none is read as twips.
         inch = 1440;

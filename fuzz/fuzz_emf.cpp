@@ -1,0 +1,15 @@
+// libFuzzer target: the EMF decoder on any bytes, with the preview's own clip.
+#include "fuzz/FuzzCommon.h"
+#include "markup/PictureDecoders.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    tw::fuzz::StartQt();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const tw::LoadedPicture picture = tw::DecodeEmf(tw::fuzz::Bytes(data, size), QSize(90, 90));
+    if (picture.ok() && (picture.preview.width() > 90 || picture.preview.height() > 90))
+        __builtin_trap();  // the preview must never exceed the clip
+    return 0;
+}
