@@ -1,6 +1,5 @@
 // The main window's panes: the toolbars, the file pane, the editor with its tabs, the
 // results pane and the status bar.
-#include <QFileSystemModel>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -14,6 +13,7 @@
 #include "app/Unit1.h"
 #include "markup/TagToolbar.h"
 #include "workspace/EditorAdapter.h"
+#include "workspace/FilePane.h"
 #include "workspace/StatusBarHelper.h"
 
 namespace tw {
@@ -45,8 +45,8 @@ void TForm1::buildLayout() {
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(StatusBar1);
 
-    // Left: folder tree above the file list. The models come when a folder is first shown,
-    // so that starting the program reads no folder unless asked to.
+    // Left: folder tree above the file list; the file pane (TFilePane) gives them their models
+    // when the first folder is shown.
     RzSplitter2 = new QSplitter(Qt::Vertical);
     RzSplitter2->setObjectName(QStringLiteral("RzSplitter2"));
     RzSplitter2->setHandleWidth(8);
@@ -116,22 +116,7 @@ void TForm1::SetSplitterPercent(QSplitter& splitter, int percent) {
 }
 
 void TForm1::openStartupFolder(const QString& folder) {
-    if (!folderModel_) {
-        folderModel_ = new QFileSystemModel(this);
-        folderModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-        fileModel_ = new QFileSystemModel(this);
-        fileModel_->setFilter(QDir::Files);
-        RzDirTree1->setModel(folderModel_);
-        for (int column = 1; column < folderModel_->columnCount(); ++column) {
-            RzDirTree1->hideColumn(column);
-        }
-        RFListBox1->setModel(fileModel_);
-    }
-    folderModel_->setRootPath(QDir::rootPath());
-    const QModelIndex dir = folderModel_->index(folder);
-    RzDirTree1->setCurrentIndex(dir);
-    RzDirTree1->scrollTo(dir);
-    RFListBox1->setRootIndex(fileModel_->setRootPath(folder));
+    filePane_->ShowFolder(folder);
 }
 
 }  // namespace tw

@@ -92,13 +92,16 @@ void TForm1::FormShow() {
     Toolbar972->ShowPage(QStringLiteral("Basics"));
     RFListBox1->setEnabled(true);
 
+    // The file pane shows the stored start-up folder, else the home folder.
+    QString startFolder = QDir::homePath();
     if (const auto folder = Stored(QStringLiteral("startupdir")); folder && folder->size() > 2) {
         if (QFileInfo(*folder).isDir()) {
-            openStartupFolder(*folder);
+            startFolder = *folder;
         } else {
             Prompts::get().beep();
         }
     }
+    openStartupFolder(startFolder);
 
     DCMemo1->setFocus();
     if (customButtons_) {

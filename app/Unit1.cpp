@@ -16,7 +16,9 @@
 #include "markup/TagToolbar.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
+#include "workspace/EditorCommands.h"
 #include "workspace/FileCommands.h"
+#include "workspace/FilePane.h"
 #include "workspace/StatusBarHelper.h"
 
 // The pictures are compiled into the program's library; a static library keeps them only
@@ -55,6 +57,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     }
     slots_ = new TDocumentSlots(*DCMemo1, sources_, *Tab95Control1, *StatusBar1, this);
     files_ = new TFileCommands(*slots_, this);
+    editor_ = new TEditorCommands(*slots_, this, this);
+    filePane_ = new TFilePane(*RzDirTree1, *RFListBox1, *files_, this);
     // The slots answer the tab control (Tab95Control1Change, Tab95Control1MouseMove) and the
     // editor's state, key and mouse events (DCMemo1StateChange, dcmemo1KeyDown,
     // dcmemo1MouseDown) themselves; they start with one "Untitled" tab on slot 0.
@@ -205,8 +209,12 @@ void TForm1::tbtnSaveClick() {
 void TForm1::mnuSaveAs1Click() {
     files_->SaveDocumentAs();
 }
-void TForm1::mnuPrint1Click() {}
-void TForm1::tbtnPrintClick() {}
+void TForm1::mnuPrint1Click() {
+    editor_->PrintDocument();
+}
+void TForm1::tbtnPrintClick() {
+    editor_->PrintDocument();
+}
 void TForm1::mnuExit1Click() {
     close();
 }
@@ -249,28 +257,43 @@ void TForm1::mnuDelete1Click() {
 void TForm1::mnuSelectAll1Click() {
     withActive(&TMemoSource::SelectAll);
 }
-void TForm1::mnuGotoLine1Click() {}
-void TForm1::mnuFind1Click() {}
-void TForm1::tbtnFindClick() {}
-void TForm1::mnuFindNext1Click() {
-    if (TMemoSource* source = active()) {
-        source->FindNext();
-    }
+void TForm1::mnuGotoLine1Click() {
+    editor_->ShowGoToLineDialog();
 }
-void TForm1::mnuReplace1Click() {}
-void TForm1::tbtnReplaceClick() {}
+void TForm1::mnuFind1Click() {
+    editor_->ShowFindDialog();
+}
+void TForm1::tbtnFindClick() {
+    editor_->ShowFindDialog();
+}
+void TForm1::mnuFindNext1Click() {
+    editor_->FindNext();
+}
+void TForm1::mnuReplace1Click() {
+    editor_->ShowReplaceDialog();
+}
+void TForm1::tbtnReplaceClick() {
+    editor_->ShowReplaceDialog();
+}
 
 // --- Options ---
 
-void TForm1::mnuFont1Click() {}
+void TForm1::mnuFont1Click() {
+    editor_->ChooseFont();
+}
 void TForm1::mnuConnectionPreferences1Click() {
     ShowWindow(QStringLiteral("TfrmConnectPref"));
 }
 void TForm1::mnuGeneralPreferences1Click() {
     ShowWindow(QStringLiteral("TfrmPref"));
 }
-void TForm1::LineNumbers1Click() {}
-void TForm1::mnuWordwrap1Click() {}
+void TForm1::LineNumbers1Click() {
+    // The check mark follows the view, whatever the click did to it.
+    Action(QStringLiteral("LineNumbers1"))->setChecked(editor_->ToggleLineNumbers());
+}
+void TForm1::mnuWordwrap1Click() {
+    Action(QStringLiteral("mnuWordwrap1"))->setChecked(editor_->ToggleWordWrap());
+}
 void TForm1::mnuCheckHTML1Click() {
     tbtnCheckhtmlClick();
 }

@@ -21,13 +21,14 @@ class QSplitter;
 class QTabBar;
 class QToolBar;
 class QTreeView;
-class QFileSystemModel;
 
 namespace tw {
 
 class TDCMemo;
 class TDocumentSlots;
+class TEditorCommands;
 class TFileCommands;
+class TFilePane;
 class TFileDrop;
 class TMemoSource;
 class TStatusBar;
@@ -49,6 +50,8 @@ class TForm1 : public QMainWindow {
     TMemoSource* Source(int slot) const { return sources_[static_cast<size_t>(slot)]; }
     TDocumentSlots* Slots() const { return slots_; }
     TFileCommands* Files() const { return files_; }
+    TEditorCommands* EditorCommands() const { return editor_; }
+    TFilePane* FilePane() const { return filePane_; }
     TStatusBar* StatusBar() const { return StatusBar1; }
     TTagToolbar* TagToolbar() const { return Toolbar972; }
     QToolBar* MainToolbar() const { return Toolbar971; }
@@ -201,12 +204,12 @@ class TForm1 : public QMainWindow {
     TDCMemo* DCMemo1 = nullptr;
     QPlainTextEdit* RzMemo1 = nullptr;
     QMenu* pmnRight = nullptr;
-    QFileSystemModel* folderModel_ = nullptr;  // made when a folder is first shown
-    QFileSystemModel* fileModel_ = nullptr;
 
     std::array<TMemoSource*, 4> sources_{};
     TDocumentSlots* slots_ = nullptr;
     TFileCommands* files_ = nullptr;
+    TEditorCommands* editor_ = nullptr;
+    TFilePane* filePane_ = nullptr;
     TTrayIcon* tray_ = nullptr;
     TfrmCBtn* customButtons_ = nullptr;
     TFileDrop* fileDrop_ = nullptr;

@@ -3,8 +3,6 @@
 
 #include <QToolButton>
 
-#include <exception>
-
 #include "base/Prompts.h"
 #include "markup/InsertMarkup.h"
 #include "markup/ScriptDate.h"
@@ -122,12 +120,9 @@ void TCustomButtons::tbtnJSdateClick() {
     if (!doc) {
         return;
     }
-    try {
-        InsertScriptDate(*doc);
-    } catch (const std::exception& e) {
-        // The editor's own search errors (a marked-block scope with no block marked).
-        Prompts::get().error(QString::fromUtf8(e.what()));
-    }
+    // The editor's search errors (a marked-block scope with no block marked) are answers of
+    // the search, shown where "not found" is shown; nothing is thrown.
+    InsertScriptDate(*doc);
 }
 
 }  // namespace tw

@@ -61,8 +61,12 @@ void InsertScriptDate(TMemoSource& doc) {
     doc.SetCaretLine(1);
     const int firstLine = doc.CaretLine();
     doc.SetSearchText(kHeadTag);
-    if (!doc.FindText()) {
-        Prompts::get().message(kHeadTagMissing);
+    if (const SearchResult found = doc.FindText(); !found) {
+        // The search has shown its notice; an error of the search itself (a marked-block
+        // scope with no block marked) ends the command there.
+        if (found.kind == SearchResult::Kind::NotFound) {
+            Prompts::get().message(kHeadTagMissing);
+        }
         return;
     }
     doc.CaretLeft();
@@ -86,8 +90,10 @@ void InsertScriptDate(TMemoSource& doc) {
     // had one line only (line 1 would then miss the tag and leave half a script).
     doc.SetCaretLine(firstLine);
     doc.SetSearchText(kHeadTag);
-    if (!doc.FindText()) {
-        Prompts::get().message(kHeadTagMissingShort);
+    if (const SearchResult found = doc.FindText(); !found) {
+        if (found.kind == SearchResult::Kind::NotFound) {
+            Prompts::get().message(kHeadTagMissingShort);
+        }
     } else {
         for (int i = 0; i < kHeadTag.size(); ++i) {
             doc.CaretLeft();

@@ -24,7 +24,7 @@ extern const QString kHeadTagMissingShort;
 // Writes both pieces into `doc` around the first "</HEAD>" found from line 1 on, with the
 // editor's shared search settings, and leaves the caret on the "</HEAD>" line. The user
 // undoes the whole block in one step. An error of the editor's search (a marked-block scope
-// without a marked block) propagates as std::runtime_error with the document unchanged.
+// without a marked block) is shown by the search and ends the command, the document unchanged.
 void InsertScriptDate(TMemoSource& doc);
 
 }  // namespace tw

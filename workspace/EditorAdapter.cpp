@@ -10,7 +10,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <stdexcept>
+#include <regex>
 
 #include "base/Prompts.h"
 
@@ -675,35 +675,52 @@ void TMemoSource::SwapDocument(TMemoSource& other) {
 void TMemoSource::SetSearchText(const QString& text) {
     searchText_ = text;
 }
-bool TMemoSource::FindText() {
-    return search(true);
+SearchResult TMemoSource::FindText() {
+    return search(true, true);
 }
-bool TMemoSource::FindNext() {
-    return search(false);
+SearchResult TMemoSource::FindNext() {
+    return search(false, true);
 }
 
-bool TMemoSource::search(bool fresh) {
-    const SearchSettings settings = view_ ? view_->Search() : SearchSettings{};
-    const long length = sci(QsciScintillaBase::SCI_GETLENGTH);
-    long scopeStart = 0, scopeEnd = length;
-    const Spot anchor = anchorSpot(), caret = caretSpot();
-    if (settings.scope == SearchSettings::Scope::MarkedBlock) {
-        if (fresh || lastScopeEnd_ < 0) {
-            if (anchor == caret) {
-                throw std::runtime_error("Tried to search marked block but it is invalid");
-            }
-            lastScopeStart_ = std::min(anchor.pos, caret.pos);
-            lastScopeEnd_ = std::max(anchor.pos, caret.pos);
-        }
-        scopeStart = std::min(lastScopeStart_, length);
-        scopeEnd = std::min(lastScopeEnd_, length);
+QString TMemoSource::WordAtCaret() const {
+    if (HasBlock()) {
+        return AnchorLine() == CaretLine() ? BlockText() : QString();
     }
-    long from = std::clamp(caret.pos, scopeStart, scopeEnd);
-    if (fresh && (settings.origin == SearchSettings::Origin::EntireScope ||
-                  settings.scope == SearchSettings::Scope::MarkedBlock)) {
-        // A new search of the whole scope; a marked block is always searched whole, as the
-        // caret stands at one of its ends.
-        from = settings.forward ? scopeStart : scopeEnd;
+    const auto pos = static_cast<unsigned long>(caretSpot().pos);
+    const long from = sci(QsciScintillaBase::SCI_WORDSTARTPOSITION, pos, 1);
+    const long to = sci(QsciScintillaBase::SCI_WORDENDPOSITION, pos, 1);
+    if (to <= from) {
+        return {};
+    }
+    const auto* p = reinterpret_cast<const char*>(
+        sci(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+    return p ? QString::fromUtf8(p, to - from) : QString();
+}
+
+bool TMemoSource::searchScope(const SearchSettings& settings, bool fresh, long& start, long& end) {
+    const long length = sci(QsciScintillaBase::SCI_GETLENGTH);
+    start = 0;
+    end = length;
+    if (settings.scope != SearchSettings::Scope::MarkedBlock) {
+        return true;
+    }
+    if (fresh || lastScopeEnd_ < 0) {
+        const Spot anchor = anchorSpot(), caret = caretSpot();
+        if (anchor.pos == caret.pos) {
+            return false;
+        }
+        lastScopeStart_ = std::min(anchor.pos, caret.pos);
+        lastScopeEnd_ = std::max(anchor.pos, caret.pos);
+    }
+    start = std::min(lastScopeStart_, length);
+    end = std::min(lastScopeEnd_, length);
+    return true;
+}
+
+long TMemoSource::match(const SearchSettings& settings, long from, long to, long& matchEnd) const {
+    const QByteArray needle = searchText_.toUtf8();
+    if (needle.isEmpty()) {
+        return -1;
     }
     int flags = 0;
     if (settings.caseSensitive) {
@@ -714,34 +731,151 @@ bool TMemoSource::search(bool fresh) {
     }
     if (settings.regularExpression) {
         flags |= QsciScintillaBase::SCFIND_REGEXP | QsciScintillaBase::SCFIND_CXX11REGEX;
+        // Scintilla answers a malformed expression as "not found"; the user should learn
+        // that the expression itself is at fault.
+        try {
+            const std::regex check(needle.constData(), static_cast<std::size_t>(needle.size()),
+                                   std::regex::ECMAScript);
+        } catch (const std::regex_error&) {
+            return -2;
+        }
     }
-    const QByteArray needle = searchText_.toUtf8();
-    long found = -1;
-    if (!needle.isEmpty()) {
-        sci(QsciScintillaBase::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));
-        sci(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(from),
-            settings.forward ? scopeEnd : scopeStart);
-        found = engine()->SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
-                                        static_cast<uintptr_t>(needle.size()), needle.constData());
+    sci(QsciScintillaBase::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));
+    sci(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
+    const long found =
+        engine()->SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
+                                static_cast<uintptr_t>(needle.size()), needle.constData());
+    if (found >= 0) {
+        matchEnd = sci(QsciScintillaBase::SCI_GETTARGETEND);
+        return sci(QsciScintillaBase::SCI_GETTARGETSTART);
     }
-    if (found == -2) {
-        Prompts::get().message(QStringLiteral("Invalid regular expression '%1'").arg(searchText_),
-                               BoxKind::Error);
-        return false;
+    return found < -1 ? -2 : -1;
+}
+
+SearchResult TMemoSource::searchFailed(SearchResult::Kind kind, const QString& text,
+                                       bool notify) const {
+    if (notify) {
+        Prompts::get().message(
+            text, kind == SearchResult::Kind::Error ? BoxKind::Error : BoxKind::Information);
     }
-    if (found < 0) {
-        Prompts::get().message(QStringLiteral("Search string '%1' not found").arg(searchText_));
-        return false;
+    SearchResult result;
+    result.kind = kind;
+    if (kind == SearchResult::Kind::Error) {
+        result.error = text;
     }
-    const long start = sci(QsciScintillaBase::SCI_GETTARGETSTART);
-    const long end = sci(QsciScintillaBase::SCI_GETTARGETEND);
+    return result;
+}
+
+namespace {
+const QString kBlockInvalid = QStringLiteral("Tried to search marked block but it is invalid");
+
+QString NotFoundText(const QString& text) {
+    return QStringLiteral("Search string '%1' not found").arg(text);
+}
+QString BadExpressionText(const QString& text) {
+    return QStringLiteral("Invalid regular expression '%1'").arg(text);
+}
+}  // namespace
+
+SearchResult TMemoSource::search(bool fresh, bool notify) {
+    const SearchSettings settings = view_ ? view_->Search() : SearchSettings{};
+    long scopeStart = 0, scopeEnd = 0;
+    if (!searchScope(settings, fresh, scopeStart, scopeEnd)) {
+        return searchFailed(SearchResult::Kind::Error, kBlockInvalid, notify);
+    }
+    long from = std::clamp(caretSpot().pos, scopeStart, scopeEnd);
+    if (fresh && (settings.origin == SearchSettings::Origin::EntireScope ||
+                  settings.scope == SearchSettings::Scope::MarkedBlock)) {
+        // A new search of the whole scope; a marked block is always searched whole, as the
+        // caret stands at one of its ends.
+        from = settings.forward ? scopeStart : scopeEnd;
+    }
+    long end = 0;
+    const long start = match(settings, from, settings.forward ? scopeEnd : scopeStart, end);
+    if (start == -2) {
+        return searchFailed(SearchResult::Kind::Error, BadExpressionText(searchText_), notify);
+    }
+    if (start < 0) {
+        return searchFailed(SearchResult::Kind::NotFound, NotFoundText(searchText_), notify);
+    }
     if (settings.forward) {
         select({start, 0}, {end, 0});
     } else {
         select({end, 0}, {start, 0});
     }
     afterMove();
-    return true;
+    SearchResult found;
+    found.kind = SearchResult::Kind::Found;
+    return found;
+}
+
+ReplaceResult TMemoSource::Replace(const QString& replacement, bool all,
+                                   const std::function<ReplaceAnswer()>& confirm) {
+    const SearchSettings settings = view_ ? view_->Search() : SearchSettings{};
+    const QByteArray with = replacement.toUtf8();
+    ReplaceResult result;
+    UndoGroup group(*this);
+    bool fresh = true;
+    for (;;) {
+        // Only the first search tells the user about nothing found; after that, running out
+        // of matches is how replacing all ends.
+        const SearchResult found = search(fresh, fresh);
+        if (fresh) {
+            result.search = found;
+        }
+        fresh = false;
+        if (!found) {
+            break;
+        }
+        const ReplaceAnswer answer = confirm ? confirm() : ReplaceAnswer::Replace;
+        if (answer == ReplaceAnswer::Stop) {
+            break;
+        }
+        const Spot a = anchorSpot(), c = caretSpot();
+        const long start = std::min(a.pos, c.pos), end = std::max(a.pos, c.pos);
+        long after = end;  // where the next search goes on from
+        if (answer == ReplaceAnswer::Replace) {
+            long written = 0;
+            if (settings.regularExpression) {
+                // The groups of the match: search it again inside itself; the target is then
+                // the match.
+                long matchEnd = 0;
+                match(settings, start, end, matchEnd);
+                written =
+                    engine()->SendScintilla(QsciScintillaBase::SCI_REPLACETARGETRE,
+                                            static_cast<uintptr_t>(with.size()), with.constData());
+            } else {
+                sci(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+                written =
+                    engine()->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
+                                            static_cast<uintptr_t>(with.size()), with.constData());
+            }
+            if (settings.scope == SearchSettings::Scope::MarkedBlock) {
+                lastScopeEnd_ += written - (end - start);
+            }
+            after = start + written;
+            ++result.replaced;
+            afterEdit();
+        }
+        long next = settings.forward ? after : start;
+        if (start == end) {
+            // An empty match (a regular expression such as "^"): step over one character,
+            // or the same place would match for ever.
+            const long length = sci(QsciScintillaBase::SCI_GETLENGTH);
+            if (settings.forward ? next >= length : next <= 0) {
+                break;
+            }
+            next = sci(settings.forward ? QsciScintillaBase::SCI_POSITIONAFTER
+                                        : QsciScintillaBase::SCI_POSITIONBEFORE,
+                       static_cast<unsigned long>(next));
+        }
+        moveCaret({next, 0});
+        if (!all) {
+            break;
+        }
+    }
+    afterMove();
+    return result;
 }
 
 }  // namespace tw

@@ -20,13 +20,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 #include <Qsci/qscidocument.h>
 #include <Qsci/qsciscintilla.h>
 
 #include "workspace/LineBreak.h"
 #include "workspace/SyntaxParsers.h"
 
+class QPrinter;
 class QsciLexer;
+class QsciPrinter;
 
 namespace tw {
 
@@ -43,6 +48,27 @@ struct SearchSettings {
     bool forward = true;
     Scope scope = Scope::WholeText;
     Origin origin = Origin::FromCaret;
+};
+
+// What a search came to. A search that finds nothing, or cannot run (a marked-block scope with
+// no block marked, a bad regular expression), has told the user so already, in a box of its
+// own; the caller only decides what to do next. Tests as true when found.
+struct SearchResult {
+    enum class Kind { Found, NotFound, Error };
+    Kind kind = Kind::NotFound;
+    QString error;  // for Error: the text shown
+    bool found() const { return kind == Kind::Found; }
+    explicit operator bool() const { return found(); }
+};
+
+// The answer to "replace this one?" while replacing with confirmation.
+enum class ReplaceAnswer { Replace, Skip, Stop };
+
+// What a replace came to: the search's outcome (the first search: found, not found, error)
+// and how many matches were replaced.
+struct ReplaceResult {
+    SearchResult search;
+    int replaced = 0;
 };
 
 // Bits of TDCMemo::stateChanged.
@@ -85,8 +111,20 @@ class TMemoSource : public QObject {
     int CaretLine() const;
     void SetCaretLine(int line);  // at most the last line; column kept
     void SetSearchText(const QString& text);
-    bool FindText();  // new search with the shared settings; not found: notice, false
-    bool FindNext();  // repeats the last search
+    QString SearchText() const { return searchText_; }
+    // A new search with the shared settings: found, the match marked and the caret after it
+    // (before it when searching backwards). Not found or an error: the notice, nothing moves.
+    SearchResult FindText();
+    SearchResult FindNext();  // repeats the last search from the caret
+    // Replaces the next match of the search text (all: every match) in the shared search
+    // scope, from the shared origin, with `replacement`; with regular expressions \1 .. \9
+    // stand for the groups. `confirm`, when given, is asked before each replacement with the
+    // match marked. All replacements are one undo step. Nothing found: the notice, as FindText.
+    ReplaceResult Replace(const QString& replacement, bool all,
+                          const std::function<ReplaceAnswer()>& confirm = {});
+    // The marked text when it is on one line, else the word at the caret (what a search
+    // dialog offers first).
+    QString WordAtCaret() const;
     void Undo();
     void Redo();
     // Everything between BeginUndoGroup and the matching EndUndoGroup is one undo step for the
@@ -179,7 +217,14 @@ class TMemoSource : public QObject {
     void prepareEngine(QsciScintilla& editor) const;  // per-document settings after a switch
     // Caret of this buffer while the view shows another one.
     void keepCaret(int line, int column, int firstVisible);
-    bool search(bool fresh);
+    SearchResult search(bool fresh, bool notify);
+    // The range a search looks in: the whole text, or the marked block (taken by a new
+    // search and kept by the repeats). False when the scope is a block and none is marked.
+    bool searchScope(const SearchSettings& settings, bool fresh, long& start, long& end);
+    // The first match of the search text between `from` and `to` (backwards when `to` is
+    // before `from`): its start, -1 when none, -2 for a bad regular expression.
+    long match(const SearchSettings& settings, long from, long to, long& matchEnd) const;
+    SearchResult searchFailed(SearchResult::Kind kind, const QString& text, bool notify) const;
 
     QString name_;
     QPointer<TDCMemo> view_;
@@ -249,6 +294,12 @@ class TDCMemo : public QsciScintilla {
     // The editor font as Scintilla takes it: a pixel size turned into points for this screen.
     QFont ScintillaFont() const;
 
+    // PrintDocument: the print dialog (through the prompts) on the view's printer, then the
+    // attached buffer printed with its colours on white paper. True when printed; a printer
+    // that cannot be opened is reported. The printer keeps its settings between prints.
+    bool PrintDocument();
+    QPrinter& Printer();
+
   signals:
     // OnStateChange: caret moved, insert/overwrite mode changed, modified state changed.
     void stateChanged(int changeBits);
@@ -286,6 +337,7 @@ class TDCMemo : public QsciScintilla {
     QColor gutterBrush_ = Qt::white, gutterLine_ = QColor(0xC0, 0xC0, 0xC0);
     int horzMaxPos_ = 512;
     QsciLexer* lexers_[8] = {};
+    std::unique_ptr<QsciPrinter> printer_;  // made on the first print
 };
 
 }  // namespace tw

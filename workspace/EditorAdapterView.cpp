@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include <Qsci/qscilexer.h>
+#include <Qsci/qsciprinter.h>  // the view owns its printer
 
 #include "workspace/EditorAdapter.h"
 
@@ -206,7 +207,7 @@ void TDCMemo::applyMargins() {
     setMarginsBackgroundColor(Qt::white);
 
     setMarginType(kNumbersMargin, NumberMargin);
-    numberDigits_ = 0;
+    numberDigits_ = -1;  // sized again below, also to nothing when the numbers go off
     noteLines();
     setMarginType(kGutterMargin, SymbolMarginColor);
     setMarginBackgroundColor(kGutterMargin, gutterBrush_);

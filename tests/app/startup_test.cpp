@@ -18,6 +18,7 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "workspace/EditorAdapter.h"
+#include "workspace/FilePane.h"
 #include "tests/support/Wait.h"
 
 namespace tw {
@@ -47,7 +48,7 @@ TEST(FirstShow, NoSettingsKeepsTheDesignLook) {
     EXPECT_FALSE(main->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(main->ProxyHost().isEmpty());
     EXPECT_TRUE(main->FileList()->isEnabled());
-    EXPECT_EQ(main->FileList()->model(), nullptr);  // no folder read at start
+    EXPECT_EQ(main->FilePane()->Folder(), QDir::homePath());  // the file pane's default
     EXPECT_TRUE(prompts.shown.isEmpty());
     EXPECT_TRUE(test::WaitFor([&] { return main->View()->hasFocus(); }));
 }
@@ -172,7 +173,7 @@ TEST(FirstShow, StartupFolder) {
         Store("startupdir", "C:");
         auto main = StartProgram();
         EXPECT_EQ(prompts.count("beep"), 0);
-        EXPECT_EQ(main->FileList()->model(), nullptr);
+        EXPECT_EQ(main->FilePane()->Folder(), QDir::homePath());
     }
 }
 

@@ -173,19 +173,22 @@ TEST_F(ScriptDate, HeadTagOnlyOnFirstLineWritesNothing) {
     EXPECT_FALSE(doc.IsModified());
 }
 
-// With the shared search scope on the marked block and no block marked, the editor's error
-// comes out of the first search and the page stays as it was.
+// With the shared search scope on the marked block and no block marked, the first search
+// answers with the editor's error (shown in its box, no exception, no second message) and the
+// page stays as it was.
 TEST_F(ScriptDate, MarkedBlockScopeWithoutBlockChangesNothing) {
     const QStringList page = {"<HTML>", "<HEAD>", "</HEAD>", "<BODY>"};
     load(page);
     view.Search().scope = SearchSettings::Scope::MarkedBlock;
-    EXPECT_THROW(InsertScriptDate(doc), std::runtime_error);
+    EXPECT_NO_THROW(InsertScriptDate(doc));
+    EXPECT_EQ(prompts.texts("message"),
+              QStringList{"Tried to search marked block but it is invalid"});
     EXPECT_EQ(doc.Lines(), page);
     EXPECT_FALSE(doc.IsModified());
 }
 
 // The Javascript page's button writes the block into the document the view shows at the
-// moment of the click, and reports the editor's search error instead of letting it escape.
+// moment of the click; the editor's search error is shown as the search's own message.
 TEST_F(ScriptDate, JavascriptPageButtonWritesIntoActiveDocument) {
     TTagToolbar toolbar(view);
     TfrmCBtn dialog;
@@ -202,7 +205,9 @@ TEST_F(ScriptDate, JavascriptPageButtonWritesIntoActiveDocument) {
     view.Search().scope = SearchSettings::Scope::MarkedBlock;
     toolbar.JSDateButton()->click();
     EXPECT_EQ(other.Text(), before);
-    EXPECT_EQ(prompts.takeErrors().size(), 1);
+    EXPECT_EQ(prompts.texts("message"),
+              QStringList{"Tried to search marked block but it is invalid"});
+    EXPECT_EQ(prompts.count("error"), 0);
 }
 
 // The Javascript page's button of the real main window writes the block into the document

@@ -2,8 +2,6 @@
 // and on a hidden buffer.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/workspace/adapter_fixture.h"
 
@@ -82,7 +80,7 @@ TEST_P(AdapterSearch, FindTextHonoursSharedSettings) {
         w.view->Search() = c.settings;
         Put(s, QString::fromUtf8(c.before));
         s.SetSearchText(QString::fromUtf8(c.needle));
-        EXPECT_EQ(s.FindText(), c.found);
+        EXPECT_EQ(s.FindText().found(), c.found);
         EXPECT_EQ(Show(s).toStdString(), c.after);
         if (c.found) {
             EXPECT_EQ(prompts.count("message"), 0);
@@ -133,22 +131,43 @@ TEST_P(AdapterSearch, FindNextStaysInTheFirstBlock) {
     EXPECT_FALSE(s.FindNext());
 }
 
-// Searching the marked block with none marked is an error, and nothing changes.
-TEST_P(AdapterSearch, MarkedBlockScopeWithoutBlockIsAnError) {
-    auto& prompts = InstallScriptedPrompts();
-    AdapterWindow w;
-    TMemoSource& s = w.source(GetParam());
-    w.view->Search() = kBlock;
-    Put(s, QStringLiteral("</HEAD>|"));
-    s.SetSearchText(QStringLiteral("</HEAD>"));
-    try {
-        s.FindText();
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Tried to search marked block but it is invalid");
+// Searching the marked block with none marked is an ordinary error: the search answers it
+// (no exception), shows it in a box of its own where "not found" would be, and nothing moves.
+// Find Next and a bad regular expression answer the same way.
+TEST_P(AdapterSearch, SearchErrorsAreAnswersNotExceptions) {
+    const QString kBlockError = QStringLiteral("Tried to search marked block but it is invalid");
+    struct Case {
+        const char* name;
+        SearchSettings settings;
+        const char* needle;
+        bool next;
+        QString error;
+    };
+    const Case cases[] = {
+        {"new search, block scope, no block", kBlock, "</HEAD>", false, kBlockError},
+        {"find next before any block search", kBlock, "</HEAD>", true, kBlockError},
+        {"bad regular expression", kRegex, "(</HEAD>", false,
+         QStringLiteral("Invalid regular expression '(</HEAD>'")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& prompts = InstallScriptedPrompts();
+        AdapterWindow w;
+        TMemoSource& s = w.source(GetParam());
+        w.view->Search() = c.settings;
+        Put(s, QStringLiteral("</HEAD>|"));
+        s.SetSearchText(QString::fromUtf8(c.needle));
+        SearchResult result;
+        EXPECT_NO_THROW(result = c.next ? s.FindNext() : s.FindText());
+        EXPECT_EQ(result.kind, SearchResult::Kind::Error);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(Show(s), QStringLiteral("</HEAD>|"));
+        ASSERT_EQ(prompts.shown.size(), 1);
+        EXPECT_EQ(prompts.shown[0].what, "message");
+        EXPECT_EQ(prompts.shown[0].text, c.error);
+        EXPECT_EQ(prompts.shown[0].kind, BoxKind::Error);
     }
-    EXPECT_EQ(Show(s), QStringLiteral("</HEAD>|"));
-    EXPECT_EQ(prompts.count("message"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShownAndHidden, AdapterSearch, ::testing::Values(true, false),

@@ -1,0 +1,194 @@
+#include "workspace/FilePane.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+#include "base/Prompts.h"
+#include "workspace/FileCommands.h"
+
+namespace tw {
+
+const QString TFilePane::kSelectFile = QStringLiteral("Please select the file you want to open.");
+
+namespace {
+
+constexpr int kTreeIndent = 19;
+constexpr int kItemHeight = 18;
+
+// Rows of the file list 18 pixels high.
+class RowHeight final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(kItemHeight);
+        return size;
+    }
+};
+
+}  // namespace
+
+TFilePane::TFilePane(QTreeView& tree, QListView& list, TFileCommands& files, QObject* parent)
+    : QObject(parent), tree_(tree), list_(list), files_(files) {
+    tree_.setIndentation(kTreeIndent);
+    tree_.setHeaderHidden(true);
+    tree_.setMouseTracking(true);  // hot-tracking: the row under the pointer lights up
+    tree_.setAttribute(Qt::WA_Hover);
+    // The picked folder stays marked while the focus is elsewhere.
+    QPalette palette = tree_.palette();
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    }
+    tree_.setPalette(palette);
+
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    list_.setFont(font);
+    list_.setUniformItemSizes(true);
+    list_.setItemDelegate(new RowHeight(&list_));
+    list_.setSelectionMode(QAbstractItemView::SingleSelection);
+    list_.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_.installEventFilter(this);
+    list_.viewport()->installEventFilter(this);
+
+    PupRFlistbox1 = new QMenu(&list_);
+    PupRFlistbox1->setObjectName(QStringLiteral("PupRFlistbox1"));
+    QAction* edit = PupRFlistbox1->addAction(tr("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuFLEdit1"));
+    connect(edit, &QAction::triggered, this, &TFilePane::mnuFLEdit1Click);
+    PupRFlistbox1->addSeparator();
+    QAction* remove = PupRFlistbox1->addAction(tr("&Delete File"));
+    remove->setObjectName(QStringLiteral("mnuFLDelete1"));
+    remove->setVisible(false);
+    remove->setEnabled(false);
+    PupRFlistbox1->addSeparator();
+    QAction* refresh = PupRFlistbox1->addAction(tr("&Refresh File List"));
+    refresh->setObjectName(QStringLiteral("mnuRefresh1"));
+    connect(refresh, &QAction::triggered, this, &TFilePane::mnuRefresh1Click);
+    list_.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&list_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PupRFlistbox1->popup(list_.viewport()->mapToGlobal(at)); });
+}
+
+void TFilePane::makeModels() {
+    if (folderModel_) {
+        return;
+    }
+    folderModel_ = new QFileSystemModel(this);
+    folderModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    folderModel_->setReadOnly(true);
+    // The tree starts at the top of the file system; only what is opened is read.
+    folderModel_->setRootPath(QDir::rootPath());
+    tree_.setModel(folderModel_);
+    for (int column = 1; column < folderModel_->columnCount(); ++column) {
+        tree_.hideColumn(column);
+    }
+    connect(tree_.selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { folderPicked(current); });
+}
+
+void TFilePane::ShowFolder(const QString& folder) {
+    makeModels();
+    const QString path = QDir(folder).absolutePath();
+    const QModelIndex index = folderModel_->index(path);
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) {
+        tree_.expand(up);
+    }
+    if (index.isValid() && tree_.currentIndex() != index) {
+        tree_.setCurrentIndex(index);  // the list follows
+    } else {
+        listFolder(path);
+    }
+    tree_.scrollTo(index);
+}
+
+void TFilePane::folderPicked(const QModelIndex& index) {
+    if (index.isValid()) {
+        listFolder(folderModel_->filePath(index));
+    }
+}
+
+void TFilePane::listFolder(const QString& folder, bool again) {
+    if (!again && fileModel_ && fileModel_->rootPath() == folder) {
+        return;
+    }
+    // Each folder gets a model of its own: a model that has shown one folder keeps the path
+    // to it visible in the others, and a fresh one reads the folder anew.
+    QFileSystemModel* old = fileModel_;
+    QItemSelectionModel* oldSelection = list_.selectionModel();
+    fileModel_ = new QFileSystemModel(this);
+    fileModel_->setFilter(QDir::Files);
+    fileModel_->setReadOnly(true);
+    list_.setModel(fileModel_);
+    list_.setRootIndex(fileModel_->setRootPath(folder));
+    if (old) {
+        delete oldSelection;
+        delete old;
+    }
+}
+
+QString TFilePane::Folder() const {
+    return fileModel_ ? fileModel_->rootPath() : QString();
+}
+
+QString TFilePane::SelectedFile() const {
+    if (!fileModel_ || !list_.selectionModel()) {
+        return {};
+    }
+    const QModelIndexList picked = list_.selectionModel()->selectedIndexes();
+    if (picked.isEmpty() || fileModel_->isDir(picked.first())) {
+        return {};
+    }
+    return QDir(Folder()).filePath(fileModel_->fileName(picked.first()));
+}
+
+void TFilePane::RFlistbox1DblClick() {
+    const QString path = SelectedFile();
+    if (path.isEmpty()) {
+        Prompts::get().message(kSelectFile);
+        return;
+    }
+    // Four documents open, or a file that cannot be read: the file commands say so.
+    files_.openfile(path);
+}
+
+void TFilePane::mnuFLEdit1Click() {
+    RFlistbox1DblClick();
+}
+
+void TFilePane::mnuRefresh1Click() {
+    tree_.viewport()->update();
+    if (!fileModel_) {
+        return;
+    }
+    // A fresh model reads the folder again; the old one may have missed changes its watch
+    // did not report (network folders, too many watches).
+    listFolder(Folder(), true);
+}
+
+bool TFilePane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_.viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        RFlistbox1DblClick();
+        return true;
+    }
+    if (watched == &list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            RFlistbox1DblClick();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tw
