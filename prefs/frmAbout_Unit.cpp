@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "prefs/PieGauge.h"
+#include "tools/ShellOpen.h"
 #include "ui_frmAbout_Unit.h"
 
 namespace tw {
@@ -48,9 +49,13 @@ void TfrmAbout::FormClose() {
     RepaintOwner();
 }
 
-void TfrmAbout::lblURLClick() {}
+void TfrmAbout::lblURLClick() {
+    ShellOpen(WebServerBase());
+}
 
-void TfrmAbout::lblEmailClick() {}
+void TfrmAbout::lblEmailClick() {
+    ShellOpen(ContactMailAddress());
+}
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&

@@ -14,8 +14,8 @@ OUT = ROOT / "resources" / "colorwheel.svg"
 
 WIDTH, HEIGHT = 429, 398
 CX, CY = WIDTH / 2, HEIGHT / 2
-OUTER, INNER = 128, 64      # radii of the ring
-LABEL = 142                 # radius at which the labels start
+OUTER, INNER = 138, 70      # radii of the ring
+LABEL = 151                 # radius at which the labels start
 FONT = "DejaVu Sans, Arial, sans-serif"
 INK = "#202020"
 
