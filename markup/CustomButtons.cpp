@@ -33,6 +33,16 @@ QString CustomButtonTextKey(const QString& name) {
     return name + QLatin1Char('t');
 }
 
+QString CustomButtonAccessibleName(int n, const QString& caption, const QString& hint) {
+    if (!hint.isEmpty() && hint != kNotAvailable) {
+        return hint;
+    }
+    if (!caption.isEmpty() && caption != kNotAvailable) {
+        return caption;
+    }
+    return QStringLiteral("Custom Button %1").arg(n);
+}
+
 TCustomButtons::TCustomButtons(TTagToolbar& toolbar, TfrmCBtn& dialog, TDCMemo& view,
                                QObject* parent)
     : QObject(parent), toolbar_(toolbar), dialog_(dialog), view_(view) {
@@ -69,7 +79,9 @@ void TCustomButtons::process_custom_buttons() {
         button->setText(caption);
         button->setVisible(true);
         // A missing hint shows as "n/a", like any other stored value.
-        button->setToolTip(ReadSetting(kSection, CustomButtonHintKey(name)));
+        const QString hint = ReadSetting(kSection, CustomButtonHintKey(name));
+        button->setToolTip(hint);
+        button->setAccessibleName(CustomButtonAccessibleName(n, caption, hint));
     }
 }
 
@@ -82,6 +94,9 @@ void TCustomButtons::ToolbarButton972Click() {
         // Nothing is stored until the caption is edited or Okay is pressed.
         button->setText(QStringLiteral("?"));
         button->setVisible(true);
+        if (button->accessibleName().isEmpty()) {
+            button->setAccessibleName(CustomButtonAccessibleName(n, QString(), QString()));
+        }
         current_ = CustomButtonName(n);
         if (n == 1) {
             dialog_.ShowAndRaise();

@@ -25,6 +25,10 @@ QString CustomButtonName(int n);
 QString CustomButtonHintKey(const QString& name);
 QString CustomButtonTextKey(const QString& name);
 
+// The name a screen reader gives slot n: its hint, or its caption when the hint is empty or
+// absent ("n/a"), or "Custom Button n" when both are empty.
+QString CustomButtonAccessibleName(int n, const QString& caption, const QString& hint);
+
 // The message when all fifteen slots are in use.
 extern const QString kCustomButtonsMaximum;
 // The message of the help button on the Custom page.
@@ -41,8 +45,9 @@ class TCustomButtons : public QObject {
     // The control name of the slot the dialog works on ("tbtnCustom1_3"); empty at start.
     const QString& CurrentCustomButton() const { return current_; }
 
-    // Shows every slot with a stored caption, with that caption and its stored hint. It never
-    // hides a slot and never clears a caption.
+    // Shows every slot with a stored caption, with that caption and its stored hint (as tool
+    // tip and, see CustomButtonAccessibleName, as accessible name). It never hides a slot and
+    // never clears a caption. Runs at start and whenever a definition is stored.
     void process_custom_buttons();
 
     // "+": uncovers the first hidden slot as "?" and makes it the current one; the dialog

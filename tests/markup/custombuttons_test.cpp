@@ -87,21 +87,27 @@ class CustomButtons : public ::testing::Test {
 };
 
 // Building the buttons shows exactly the slots with a stored caption, an empty caption
-// included, with their hints; a missing hint reads "n/a"; a slot is never hidden again.
+// included, with their hints; a missing hint reads "n/a"; a slot is never hidden again. A
+// screen reader names each by its hint, or by its caption when it has no hint.
 TEST_F(CustomButtons, BuildShowsStoredDefinitions) {
     define(2, "Tbl", "A table", "<TABLE>");
     store("tbtnCustom1_5", "");
     store("tbtnCustom1_9", "x");
     store("tbtnCustom1_9t", "y");
+    define(11, "Img", "", "<IMG>");
     restart();
-    EXPECT_EQ(shownSlots(), QStringList({"2:Tbl", "5:", "9:x"}));
+    EXPECT_EQ(shownSlots(), QStringList({"2:Tbl", "5:", "9:x", "11:Img"}));
     EXPECT_EQ(slot(2)->toolTip(), "A table");
     EXPECT_EQ(slot(5)->toolTip(), "n/a");
     EXPECT_EQ(slot(9)->toolTip(), "n/a");
+    EXPECT_EQ(slot(2)->accessibleName(), "A table");
+    EXPECT_EQ(slot(5)->accessibleName(), "Custom Button 5");
+    EXPECT_EQ(slot(9)->accessibleName(), "x");
+    EXPECT_EQ(slot(11)->accessibleName(), "Img");
 
     add();  // slot 1 uncovered as "?"; building again neither hides nor renames it
     dialog->process_custom_buttons();
-    EXPECT_EQ(shownSlots(), QStringList({"1:?", "2:Tbl", "5:", "9:x"}));
+    EXPECT_EQ(shownSlots(), QStringList({"1:?", "2:Tbl", "5:", "9:x", "11:Img"}));
 }
 
 // "+" takes the first hidden slot: slot 1 opens the dialog, later slots only become current;
@@ -129,6 +135,7 @@ TEST_F(CustomButtons, AddUncoversFirstHiddenSlot) {
         add();
         EXPECT_TRUE(!slot(c.uncovered)->isHidden());
         EXPECT_EQ(slot(c.uncovered)->text(), "?");
+        EXPECT_FALSE(slot(c.uncovered)->accessibleName().isEmpty());
         EXPECT_EQ(current(), CustomButtonName(c.uncovered));
         EXPECT_EQ(dialog->isVisible(), c.dialogOpens);
         EXPECT_EQ(setting(CustomButtonName(c.uncovered)), "n/a");
@@ -236,6 +243,30 @@ TEST_F(CustomButtons, DialogEditsSlotDefinition) {
     EXPECT_EQ(setting("tbtnCustom1_2h"), "Table");
     EXPECT_EQ(setting("tbtnCustom1_2t"), "<TABLE>\r\n<TR>\r\n</TABLE>");
     EXPECT_EQ(slot(2)->toolTip(), "Table");
+    EXPECT_EQ(slot(2)->accessibleName(), "Table");
+
+    // Without a hint the caption names the button.
+    rightPress(2);
+    hint()->clear();
+    okay()->click();
+    EXPECT_EQ(slot(2)->accessibleName(), "Tbl");
+}
+
+// The accessible name of a custom button: the hint, else the caption, else the slot number.
+TEST(CustomButtonNames, AccessibleNameFollowsHintThenCaption) {
+    const struct {
+        int n;
+        const char* caption;
+        const char* hint;
+        const char* name;
+    } cases[] = {
+        {1, "Tbl", "A table", "A table"}, {2, "Tbl", "", "Tbl"},
+        {3, "Tbl", "n/a", "Tbl"},         {4, "", "", "Custom Button 4"},
+        {5, "", "Hint", "Hint"},          {15, "", "n/a", "Custom Button 15"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CustomButtonAccessibleName(c.n, c.caption, c.hint), c.name) << c.n;
+    }
 }
 
 // The dialog keeps its fields for a slot without a stored definition, so Okay copies the
@@ -266,6 +297,7 @@ TEST_F(CustomButtons, CaptionEditsAreStoredAtOnce) {
     EXPECT_EQ(slot(1)->text(), "a");
     QTest::keyClicks(caption(), "b");
     EXPECT_EQ(slot(1)->text(), "ab");
+    EXPECT_EQ(slot(1)->accessibleName(), "ab");
     cancel()->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(setting("tbtnCustom1_1h"), "n/a");
@@ -273,6 +305,7 @@ TEST_F(CustomButtons, CaptionEditsAreStoredAtOnce) {
     restart();
     EXPECT_EQ(shownSlots(), QStringList{"1:ab"});
     EXPECT_EQ(slot(1)->toolTip(), "n/a");
+    EXPECT_EQ(slot(1)->accessibleName(), "ab");
     slot(1)->click();
     EXPECT_EQ(doc->Text(), "");
 }

@@ -28,7 +28,8 @@ std::unique_ptr<TForm1> startProgram() {
 }
 
 // "+", the dialog and Okay define slot 1; a click on it writes its text into the active
-// document; after a restart the button is there again with its caption, hint and text.
+// document; after a restart the button is there again with its caption, hint and text, and a
+// screen reader names it by its hint.
 TEST(CustomButtonsWindow, DefinitionSurvivesRestart) {
     auto& prompts = test::InstallScriptedPrompts();
     auto main = startProgram();
@@ -47,6 +48,7 @@ TEST(CustomButtonsWindow, DefinitionSurvivesRestart) {
     dialog->findChild<QPlainTextEdit*>("Memo1")->setPlainText("<TABLE>\n</TABLE>");
     dialog->findChild<QPushButton*>("rbtnOkay")->click();
     EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(toolbar->CustomButton(1)->accessibleName(), "A table");
 
     toolbar->CustomButton(1)->click();
     EXPECT_EQ(main->View()->MemoSource()->Lines(), QStringList({"<TABLE>", "</TABLE>"}));
@@ -59,6 +61,7 @@ TEST(CustomButtonsWindow, DefinitionSurvivesRestart) {
     EXPECT_FALSE(slot->isHidden());
     EXPECT_EQ(slot->text(), "Tb");
     EXPECT_EQ(slot->toolTip(), "A table");
+    EXPECT_EQ(slot->accessibleName(), "A table");  // not "Custom Button 1"
     EXPECT_TRUE(toolbar->CustomButton(2)->isHidden());
     slot->click();
     EXPECT_EQ(main->View()->MemoSource()->Lines(), QStringList({"<TABLE>", "</TABLE>"}));
