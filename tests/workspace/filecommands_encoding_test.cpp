@@ -46,6 +46,10 @@ TEST(FileCommandsEncoding, UnchangedSaveGivesBackTheSameBytes) {
         {"empty.txt", Fixture("empty.txt"), ""},
         {"nul-byte.txt", Fixture("nul-byte.txt"), "after\nsecond"},
         {"euc-kr.html", Fixture("euc-kr.html"), "<P>안녕하세요, 세계!</P>"},
+        // Backslashes and tildes in a Shift_JIS page read as themselves, as in a browser.
+        {"paths-sjis.html",
+         "<META charset=\"Shift_JIS\">\r\n<P>C:\\web\\a.htm ~/.bashrc \x93\xFA\x96\x7B</P>\r\n",
+         "<P>C:\\web\\a.htm ~/.bashrc 日本</P>"},
         {"one-line.html", longLine, "<TD CLASS=\"c96\">Zelle Grüße</TD>"},
     };
     for (const auto& c : cases) {
@@ -116,6 +120,51 @@ TEST(FileCommandsEncoding, UnwritableCharacterNeverHalfWrites) {
         EXPECT_TRUE(w.Active().IsModified()) << c.name;
         EXPECT_EQ(w.Panel(2), "File not saved...") << c.name;
         EXPECT_EQ(p.takeErrors().size(), 1) << c.name;
+    }
+}
+
+// A refused save names the first character the encoding cannot write, as itself and as
+// U+XXXX, with its line and column, and puts the caret on it so the user can replace it; a
+// character the encoding would write as a look-alike (the yen sign as a backslash in EUC-JP)
+// is refused the same way, since the file would come back changed. The file stays untouched
+// and the document modified.
+TEST(FileCommandsEncoding, RefusedSaveNamesTheCharacterAndPutsTheCaretOnIt) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int line;
+        int column;  // where the character is typed, and where the caret must end
+        const char* typed;
+        const char* named;  // in the error text
+    } cases[] = {
+        {"yen.html", "<META charset=\"euc-jp\">\r\n<P>\xC6\xFC\xCB\xDC</P>\r\n", 1, 5, "¥",
+         "the character \"¥\" (U+00A5) on line 2, column 6 cannot be written in EUC-JP"},
+        {"dash.html", "<META charset=\"shift_jis\">\r\n<P>\x93\xFA</P>\r\n", 1, 3, "—",
+         "the character \"—\" (U+2014) on line 2, column 4 cannot be written in Shift_JIS"},
+        {"won.html", "<META charset=\"euc-kr\">\n\n<P>\xC7\xD1</P>\n", 2, 3, "₩",
+         "the character \"₩\" (U+20A9) on line 3, column 4 cannot be written in EUC-KR"},
+        {"hangul.html", Fixture("windows-1252.html"), 0, 0, "한",
+         "the character \"한\" (U+D55C) on line 1, column 1 cannot be written in Windows-1252"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& p = test::InstallScriptedPrompts();
+        Workspace w;
+        const QString path = w.Write(QString::fromUtf8(c.name), c.bytes);
+        ASSERT_TRUE(w.Files().openfile(path));
+        w.Active().SetCaret(c.line, c.column);
+        w.Active().InsertText(QString::fromUtf8(c.typed));
+        w.Active().SetCaret(0, 0);
+        EXPECT_FALSE(w.Files().SaveDocument());
+        EXPECT_TRUE(Workspace::Read(path) == c.bytes);
+        EXPECT_TRUE(w.Active().IsModified());
+        EXPECT_EQ(w.Panel(2), "File not saved...");
+        const QStringList errors = p.takeErrors();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.named))) << qPrintable(errors[0]);
+        EXPECT_EQ(w.Active().CaretLine(), c.line);
+        EXPECT_EQ(w.Active().CaretColumn(), c.column);
+        EXPECT_EQ(w.Panel(0), QStringLiteral("%1: %2").arg(c.line + 1).arg(c.column + 1));
     }
 }
 
