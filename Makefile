@@ -59,3 +59,14 @@ screenshots: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# make fuzz [FUZZ_SECONDS=600]: libFuzzer targets for the picture decoders, built with clang
+# (AddressSanitizer, UndefinedBehaviorSanitizer) in $(FUZZ_DIR), each run in turn.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
+.PHONY: fuzz
+fuzz: deps
+	@scripts/install-deps --fuzz
+	@CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
