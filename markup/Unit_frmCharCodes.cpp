@@ -1,5 +1,6 @@
 #include "markup/Unit_frmCharCodes.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -9,9 +10,21 @@
 
 namespace tw {
 
+namespace {
+
+// The help text with its CR LF line breaks, which the stored layout cannot keep.
+const char16_t* const kHelp =
+    u"To insert a special character into your document, click the special character in the "
+    u"listbox and then press the Okay button.\r\n\r\nThe number to the left of the \":\" is "
+    u"the ascii code for the character.\r\nThe symbol to the right of the \":\" is the "
+    u"symbol for that code.";
+
+}  // namespace
+
 TfrmCharMap::TfrmCharMap(QWidget* parent)
     : TTagDialog(parent), ui_(std::make_unique<Ui::TfrmCharMap>()) {
     ui_->setupUi(this);
+    ui_->Label1->setText(QString::fromUtf16(kHelp));
     // An ordinary window: no staying on top; system menu and minimise only.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -1,0 +1,243 @@
+// The special character window, the tag tree and the New Page wizard on real widgets.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "markup/ColorEdit.h"
+#include "markup/Unit_frmCharCodes.h"
+#include "markup/Unit_frmNPWizard.h"
+#include "markup/Unit_frmTags.h"
+#include "tests/markup/tagtoolbar_fixture.h"
+#include "tests/support/ScriptedPrompts.h"
+
+namespace tw {
+namespace {
+
+template <typename Window>
+struct Rig {
+    test::ToolbarWindow editor;
+    Window window;
+    Rig() {
+        window.SetTarget({ActiveSourceOf(*editor.view), [] { return QStringLiteral("Untitled"); }});
+        window.show();
+    }
+    std::string document() const { return test::DescribeCaretText(*editor.source).toStdString(); }
+    void press(const char* name) {
+        auto* button = window.template findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+};
+
+// Chooses the list entry that starts with `prefix` ("38:"), as a click on it would.
+void ClickEntry(TfrmCharMap& window, const QString& prefix) {
+    auto* list = window.findChild<QListWidget*>("ListBox1");
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text().startsWith(prefix)) {
+            list->setCurrentRow(i);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no entry " << prefix.toStdString();
+}
+
+// A clicked entry's reference goes in with a space after it; the choice is kept when the
+// window closes, and Okay before any choice writes the space alone.
+TEST(CharMapWindow, OkayWritesTheChosenReferenceAndASpace) {
+    test::InstallScriptedPrompts();
+    Rig<TfrmCharMap> rig;
+    rig.press("rbtnOkay");
+    EXPECT_EQ(rig.document(), " |");
+    EXPECT_FALSE(rig.window.isVisible());
+
+    const struct {
+        const char* entry;
+        const char* written;
+    } cases[] = {{"38:", "&#38; "}, {"32:", "&#32; "}, {"9:", "&#9; "}, {"199:", "&#199; "}};
+    for (const auto& c : cases) {
+        test::SetCaretText(*rig.editor.source, "a|b");
+        rig.window.show();
+        ClickEntry(rig.window, c.entry);
+        rig.press("rbtnOkay");
+        EXPECT_EQ(rig.document(), std::string("a") + c.written + "|b") << c.entry;
+    }
+    // Reopened without a new click: the last reference again.
+    test::SetCaretText(*rig.editor.source, "|");
+    rig.window.show();
+    rig.press("rbtnOkay");
+    EXPECT_EQ(rig.document(), "&#199; |");
+}
+
+TEST(CharMapWindow, ListHelpAndFrame) {
+    TfrmCharMap window;
+    EXPECT_EQ(window.windowTitle(), "Tagwright - Special Character Codes");
+    EXPECT_EQ(window.findChild<QListWidget*>("ListBox1")->count(), 171);
+    EXPECT_EQ(window.findChild<QLabel*>("Label1")->text(),
+              "To insert a special character into your document, click the special character "
+              "in the listbox and then press the Okay button.\r\n\r\nThe number to the left of "
+              "the \":\" is the ascii code for the character.\r\nThe symbol to the right of the "
+              "\":\" is the symbol for that code.");
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    // Only Cancel takes the hover colour.
+    auto* okay = window.findChild<QPushButton*>("rbtnOkay");
+    auto* cancel = window.findChild<QPushButton*>("rbtnCancel");
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(okay, &enter);
+    QCoreApplication::sendEvent(cancel, &enter);
+    EXPECT_EQ(TTagDialog::HoverFace(*okay), "");
+    EXPECT_EQ(TTagDialog::HoverFace(*cancel), "red");
+}
+
+QTreeWidgetItem* FindNode(QTreeWidget* tree, const QString& text) {
+    const QList<QTreeWidgetItem*> found =
+        tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void RightPress(QTreeWidget* tree, QPoint at = QPoint(5, 5)) {
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, at);
+}
+
+// Each right press inserts the selected node and moves one column on; the press selects
+// nothing itself; with no node selected it inserts nothing.
+TEST(TagTreeWindow, RightPressInsertsTheSelectedNode) {
+    Rig<TfrmTags> rig;
+    QTreeWidget* tree = rig.window.Tree();
+    RightPress(tree);
+    EXPECT_EQ(rig.document(), "|");
+
+    QTreeWidgetItem* bold = FindNode(tree, "<B></B>");
+    ASSERT_NE(bold, nullptr);
+    tree->setCurrentItem(bold);
+    RightPress(tree);
+    RightPress(tree);
+    EXPECT_EQ(rig.document(), "<B></B> <B></B>·|");
+    EXPECT_EQ(tree->currentItem(), bold);  // the press at the top left chose no other node
+
+    test::SetCaretText(*rig.editor.source, "|");
+    tree->setCurrentItem(FindNode(tree, "HREF="));
+    RightPress(tree);
+    EXPECT_EQ(rig.document(), "HREF=·|");
+
+    test::SetCaretText(*rig.editor.source, "|");
+    tree->setCurrentItem(FindNode(tree, "ASP Tags"));
+    RightPress(tree);
+    EXPECT_EQ(rig.document(), "ASP Tags·|");
+}
+
+TEST(TagTreeWindow, HoldsTheWholeTreeCollapsed) {
+    TfrmTags window;
+    QTreeWidget* tree = window.Tree();
+    EXPECT_EQ(window.windowTitle(), "Tagwright - Tag Treeview");
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    ASSERT_EQ(tree->topLevelItemCount(), 4);
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        ++nodes;
+        EXPECT_FALSE((*it)->isExpanded());
+    }
+    EXPECT_EQ(nodes, 219);
+    EXPECT_NE(FindNode(tree, "<%= Request.ServerVariables(#QUERY_STRING#) %>"), nullptr);
+}
+
+QColor Back(const QWidget& w) {
+    return w.palette().color(QPalette::Window);
+}
+QColor Fore(const QWidget& w) {
+    return w.palette().color(QPalette::WindowText);
+}
+
+// On showing, the samples take the colours of the edits; a new background recolours all four
+// samples' backgrounds, a new link colour only the link sample's text.
+TEST(NewPageWizard, SamplesFollowTheColourEdits) {
+    test::InstallScriptedPrompts();
+    TfrmNPWizard wizard;
+    wizard.show();
+    auto sample = [&](const char* name) { return wizard.findChild<QLabel*>(name); };
+    auto edit = [&](const char* name) { return wizard.findChild<TColorEdit*>(name); };
+    const char* samples[] = {"lblTextColor2", "lblLinkColor2", "lblVLinkColor2", "lblALinkColor2"};
+    const QColor fronts[] = {Qt::black, Qt::red, Qt::blue, Qt::magenta};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Back(*sample(samples[i])), QColor(Qt::white)) << samples[i];
+        EXPECT_EQ(Fore(*sample(samples[i])), fronts[i]) << samples[i];
+    }
+
+    edit("DCEditBack")->setColorText("clNavy");
+    for (const char* name : samples) {
+        EXPECT_EQ(Back(*sample(name)), QColor(0, 0, 128)) << name;
+    }
+    edit("DCEditLink")->lineEdit()->clear();
+    QTest::keyClicks(edit("DCEditLink")->lineEdit(), "cllime");
+    EXPECT_EQ(Fore(*sample("lblLinkColor2")), QColor(Qt::green));
+    EXPECT_EQ(Fore(*sample("lblVLinkColor2")), QColor(Qt::blue));
+    EXPECT_EQ(Fore(*sample("lblTextColor2")), QColor(Qt::black));
+
+    // A number in blue-green-red order counts too.
+    edit("DCEditText")->setColorText("$0000FF");
+    EXPECT_EQ(Fore(*sample("lblTextColor2")), QColor(Qt::red));
+}
+
+// A text that names no colour leaves the samples as they were while it is typed; leaving the
+// field reports it once.
+TEST(NewPageWizard, TextThatIsNoColourKeepsTheSamples) {
+    auto& prompts = test::InstallScriptedPrompts();
+    TfrmNPWizard wizard;
+    wizard.show();
+    auto* link = wizard.findChild<TColorEdit*>("DCEditLink");
+    link->lineEdit()->clear();
+    QTest::keyClicks(link->lineEdit(), "clRedd");
+    EXPECT_EQ(Fore(*wizard.findChild<QLabel*>("lblLinkColor2")), QColor(Qt::red));
+    EXPECT_TRUE(prompts.takeErrors().isEmpty());
+    emit link->lineEdit()->editingFinished();
+    const QStringList errors = prompts.takeErrors();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("clRedd")) << errors[0].toStdString();
+}
+
+// Okay writes the page with the title and the edits' texts less "cl", closes the wizard and
+// gives the editor the focus; the next showing starts on Basics with the focus on the title.
+TEST(NewPageWizard, OkayWritesTheSkeleton) {
+    test::InstallScriptedPrompts();
+    Rig<TfrmNPWizard> rig;
+    auto* pages = rig.window.findChild<QTabWidget*>("Page95Control1");
+    auto* title = rig.window.findChild<QLineEdit*>("EditTitle");
+    EXPECT_EQ(pages->currentWidget()->objectName(), "TabBasics");
+    EXPECT_EQ(rig.window.focusWidget(), title);
+    QTest::keyClicks(title, "Home");
+    rig.window.findChild<TColorEdit*>("DCEditALink")->setColorText("clGreen");
+    rig.press("rbtnOkay");
+    EXPECT_FALSE(rig.window.isVisible());
+    const QString tab(8, QLatin1Char(' '));
+    const QStringList expected = {
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">",
+        "<HTML>",
+        "<HEAD>",
+        tab + "<TITLE>Home</TITLE>",
+        tab + "<META NAME=\"Author\" CONTENT=\"your name\">",
+        tab + "<META NAME=\"Generator\" CONTENT=\"Tagwright\">",
+        "</HEAD>",
+        "<BODY BGCOLOR=\"White\" BACKGROUND=\"\" TEXT=\"Black\" LINK=\"red\" VLINK=\"blue\" "
+        "ALINK=\"Green\">",
+        "<BR>",
+        "",
+        QString(13, QChar(0x00B7)) + "|",
+        "</BODY></HTML>",
+    };
+    EXPECT_EQ(QString::fromStdString(rig.document()).split('\n'), expected);
+    EXPECT_EQ(rig.editor.view->focusWidget(), rig.editor.view);
+
+    pages->setCurrentIndex(1);
+    rig.window.show();
+    EXPECT_EQ(pages->currentWidget()->objectName(), "TabBasics");
+    EXPECT_EQ(title->text(), "Home");  // the fields are kept
+}
+
+}  // namespace
+}  // namespace tw
