@@ -217,6 +217,10 @@ LoadedPicture LoadPictureFromBytes(const QByteArray& data, const QString& format
 }
 
 LoadedPicture LoadPicture(const QString& path, QSize clip) {
+    // Only plain files: a named pipe or a device would block the reader or never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return PictureError(QStringLiteral("%1 is not a picture file.").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return PictureError(

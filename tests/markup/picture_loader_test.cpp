@@ -317,6 +317,8 @@ TEST_F(PictureFiles, DamagedFilesAreErrors) {
         ExpectBounded(picture, QSize(90, 90), c.name);
     }
     EXPECT_FALSE(LoadPicture(dir_.filePath("missing.jpg")).ok());
+    EXPECT_FALSE(LoadPicture(dir_.path()).ok());                  // a folder
+    EXPECT_FALSE(LoadPicture(QStringLiteral("/dev/zero")).ok());  // endless, no size
 }
 
 // A header declaring a huge picture costs little: only the preview's part is decoded, or the
