@@ -816,6 +816,7 @@ ReplaceResult TMemoSource::Replace(const QString& replacement, bool all,
     ReplaceResult result;
     UndoGroup group(*this);
     bool fresh = true;
+    long lastEnd = -1;  // the caret's place after the last replacement
     for (;;) {
         // Only the first search tells the user about nothing found; after that, running out
         // of matches is how replacing all ends.
@@ -825,6 +826,9 @@ ReplaceResult TMemoSource::Replace(const QString& replacement, bool all,
         }
         fresh = false;
         if (!found) {
+            if (lastEnd >= 0) {
+                moveCaret({lastEnd, 0});  // not where the search for another one went on
+            }
             break;
         }
         const ReplaceAnswer answer = confirm ? confirm() : ReplaceAnswer::Replace;
@@ -854,6 +858,7 @@ ReplaceResult TMemoSource::Replace(const QString& replacement, bool all,
                 lastScopeEnd_ += written - (end - start);
             }
             after = start + written;
+            lastEnd = settings.forward ? after : start;
             ++result.replaced;
             afterEdit();
         }
@@ -863,6 +868,7 @@ ReplaceResult TMemoSource::Replace(const QString& replacement, bool all,
             // or the same place would match for ever.
             const long length = sci(QsciScintillaBase::SCI_GETLENGTH);
             if (settings.forward ? next >= length : next <= 0) {
+                moveCaret({lastEnd >= 0 ? lastEnd : next, 0});
                 break;
             }
             next = sci(settings.forward ? QsciScintillaBase::SCI_POSITIONAFTER
