@@ -34,11 +34,11 @@ void Limit(int resource, rlim_t value) {
     setrlimit(resource, &limit);
 }
 
-bool WriteAll(const QByteArray& bytes) {
+bool WriteAll(int fd, const QByteArray& bytes) {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, data, static_cast<size_t>(left));
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -60,6 +60,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <format> <clip width> <clip height>\n", argv[0]);
         return 2;
     }
+    // The reply goes out on a copy of standard output; whatever the libraries print there
+    // goes to standard error instead, so it cannot spoil the reply.
+    const int reply = ::dup(STDOUT_FILENO);
+    if (reply < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+        return 5;
     // Text in metafiles needs fonts, and fonts need a GUI application; no window is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -79,5 +84,5 @@ int main(int argc, char** argv) {
         picture = tw::DecodeEmf(data, clip);
     else
         picture = tw::DecodePictureInProcess(data, QString(), clip);
-    return WriteAll(tw::EncodeHelperReply(picture)) ? 0 : 4;
+    return WriteAll(reply, tw::EncodeHelperReply(picture)) ? 0 : 4;
 }
