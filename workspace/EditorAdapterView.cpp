@@ -2,11 +2,14 @@
 // the status bar follows.
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciprinter.h>  // the view owns its printer
+
+#include <utility>
 
 #include "workspace/EditorAdapter.h"
 
@@ -24,19 +27,70 @@ constexpr int kLexerSlots = 8;
 // every caret move once an accessible object exists for the editor, and Qt creates one as
 // soon as the editor is shown. While no assistive technology is listening, the view gets a
 // plain accessible object instead, so that caret moves cost the same on every document size.
-QAccessibleInterface* PlainAccessibleView(const QString& className, QObject* object) {
-    if (className == QLatin1String("tw::TDCMemo") && object->isWidgetType() &&
-        !QAccessible::isActive()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
-    }
-    return nullptr;
+//
+// Qt keeps the object it got for a widget, and switches accessibility on only once the
+// accessibility bus has answered, which may be after the window is shown, or when a screen
+// reader starts later. So the plain objects handed out are remembered, and dropped when
+// assistive technology becomes active: the next query then gets QScintilla's object with the
+// text interface a screen reader reads the document through.
+// Kept for the life of the program (views may outlive static destruction).
+QHash<QObject*, QAccessibleInterface*>& PlainViews() {
+    static auto* views = new QHash<QObject*, QAccessibleInterface*>;
+    return *views;
 }
+
+// Whether assistive technology is active, as last announced to the observer below (the
+// platform announces it right after it switches accessibility on or off).
+bool& AnnouncedActive() {
+    static bool active = false;
+    return active;
+}
+
+QAccessibleInterface* PlainAccessibleView(const QString& className, QObject* object) {
+    if (className != QLatin1String("tw::TDCMemo") || !object->isWidgetType() ||
+        QAccessible::isActive() || AnnouncedActive()) {
+        return nullptr;
+    }
+    auto* plain = new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    if (!PlainViews().contains(object)) {
+        QObject::connect(object, &QObject::destroyed, [object] { PlainViews().remove(object); });
+    }
+    PlainViews().insert(object, plain);
+    return plain;
+}
+
+class DropPlainViewsOnActivation final : public QAccessible::ActivationObserver {
+  public:
+    void accessibilityActiveChanged(bool active) override {
+        AnnouncedActive() = active;
+        if (!active) {
+            return;
+        }
+        const QHash<QObject*, QAccessibleInterface*> views = std::exchange(PlainViews(), {});
+        for (auto it = views.begin(); it != views.end(); ++it) {
+            // Qt's cache answers with the object it keeps for the view.
+            QAccessibleInterface* kept = QAccessible::queryAccessibleInterface(it.key());
+            if (kept != it.value()) {
+                continue;
+            }
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(kept));
+            // A screen reader already in the editor learns of the object it now has.
+            auto* view = static_cast<QWidget*>(it.key());
+            if (view->hasFocus()) {
+                QAccessibleEvent focus(view, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+        }
+    }
+};
 }  // namespace
 
 TDCMemo::TDCMemo(QWidget* parent) : QsciScintilla(parent) {
     static const bool factoryInstalled = [] {
         // Installed after QScintilla's own factory, so it is asked first.
         QAccessible::installFactory(PlainAccessibleView);
+        // Qt keeps the observer until the program ends.
+        QAccessible::installActivationObserver(new DropPlainViewsOnActivation);
         return true;
     }();
     Q_UNUSED(factoryInstalled);
