@@ -6,6 +6,7 @@
 
 #include "base/NamedColors.h"
 #include "base/Prompts.h"
+#include "prefs/PrefsWindow.h"
 
 namespace tw {
 
@@ -64,6 +65,8 @@ void TBackColorBox::setCustom(const QColor& colour) {
 void TBackColorBox::onActivated(int index) {
     if (index == kCustomIndex) {
         const QColor start = itemData(kCustomIndex).value<QColor>();
+        // Over the preferences window, which stays on top.
+        const TPrefsWindow::PromptsOver over(window());
         const std::optional<QColor> picked = Prompts::get().chooseColor(start);
         if (!picked || !picked->isValid()) {
             setCurrentIndex(chosen_);

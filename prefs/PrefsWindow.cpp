@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "base/Prompts.h"
+
 namespace tw {
 
 namespace {
@@ -32,6 +34,14 @@ void SetFace(QAbstractButton* button, const char* colour) {
 TPrefsWindow::TPrefsWindow(QWidget* parent, Qt::WindowFlags extraFlags)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | extraFlags) {}
+
+TPrefsWindow::PromptsOver::PromptsOver(QWidget* window) : previous_(Prompts::dialogParent()) {
+    Prompts::setDialogParent(window);
+}
+
+TPrefsWindow::PromptsOver::~PromptsOver() {
+    Prompts::setDialogParent(previous_);
+}
 
 void TPrefsWindow::ShowAndRaise() {
     show();

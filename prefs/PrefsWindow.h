@@ -28,6 +28,19 @@ class TPrefsWindow : public QWidget {
     // The face colour the hover gives a button ("lime", "red"), empty for the plain face.
     static QString HoverFace(const QAbstractButton& button);
 
+    // Boxes and dialogs asked for while one lives open over `window`, so that a window that
+    // stays on top cannot hide them.
+    class PromptsOver {
+      public:
+        explicit PromptsOver(QWidget* window);
+        ~PromptsOver();
+        PromptsOver(const PromptsOver&) = delete;
+        PromptsOver& operator=(const PromptsOver&) = delete;
+
+      private:
+        QWidget* previous_;
+    };
+
   protected:
     // Runs each time the window becomes visible.
     virtual void FormShow() {}

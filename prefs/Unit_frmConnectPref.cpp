@@ -139,6 +139,7 @@ void TfrmConnectPref::rbtnOkayClick() {
             WriteSetting(kSection, write.first, write.second);
         }
     } catch (const std::exception& e) {
+        PromptsOver over(this);
         Prompts::get().error(QString::fromUtf8(e.what()));
         return;
     }

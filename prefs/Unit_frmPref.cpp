@@ -55,6 +55,7 @@ void TfrmPref::FormShow() {
 }
 
 void TfrmPref::Button1Click() {
+    PromptsOver over(this);
     const QString folder = Prompts::get().chooseFolder(
         QStringLiteral("Select Starting Directory for Tagwright"), ui_->EditStartupdir->text());
     if (!folder.isEmpty()) {
@@ -79,6 +80,7 @@ void TfrmPref::rbtnOkayClick() {
         }
     } catch (const std::exception& e) {
         // Not stored: say so and stay open, so the window does not close as if it were.
+        PromptsOver over(this);
         Prompts::get().error(QString::fromUtf8(e.what()));
         return;
     }
