@@ -733,11 +733,16 @@ long TMemoSource::match(const SearchSettings& settings, long from, long to, long
         flags |= QsciScintillaBase::SCFIND_REGEXP | QsciScintillaBase::SCFIND_CXX11REGEX;
         // Scintilla answers a malformed expression as "not found"; the user should learn
         // that the expression itself is at fault.
-        try {
-            const std::regex check(needle.constData(), static_cast<std::size_t>(needle.size()),
-                                   std::regex::ECMAScript);
-        } catch (const std::regex_error&) {
-            return -2;
+        // (Checked once per expression: Replace All searches with it again and again.)
+        static QByteArray lastChecked;
+        if (needle != lastChecked) {
+            try {
+                const std::regex check(needle.constData(), static_cast<std::size_t>(needle.size()),
+                                       std::regex::ECMAScript);
+            } catch (const std::regex_error&) {
+                return -2;
+            }
+            lastChecked = needle;
         }
     }
     sci(QsciScintillaBase::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));

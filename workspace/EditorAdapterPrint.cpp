@@ -25,11 +25,11 @@ QPrinter& TDCMemo::Printer() {
 }
 
 bool TDCMemo::PrintDocument() {
-    QPrinter& printer = Printer();
-    if (!Prompts::get().choosePrinter(printer)) {
+    if (!source_) {
         return false;
     }
-    if (!source_) {
+    QPrinter& printer = Printer();
+    if (!Prompts::get().choosePrinter(printer)) {
         return false;
     }
     // The styles' own colours, on white whatever the editor's background.
