@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 
 #include <exception>
@@ -31,6 +32,18 @@ void fill(QLineEdit* edit, const QString& key) {
     }
 }
 
+// The look of the style in use, with "*" standing for each character of a password.
+class StarPasswordStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) {
+            return '*';
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 }  // namespace
 
 TfrmConnectPref::TfrmConnectPref(QWidget* parent)
@@ -51,8 +64,10 @@ TfrmConnectPref::TfrmConnectPref(QWidget* parent)
         box->setPalette(white);
     }
     // Passwords show a "*" for each character.
+    auto* stars = new StarPasswordStyle();
+    stars->setParent(this);
     for (QLineEdit* edit : {ui_->txtProxyPass, ui_->txtPass}) {
-        edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+        edit->setStyle(stars);
     }
 
     SetupButtons(ui_->rbtnOkay, ui_->rbtnCancel);

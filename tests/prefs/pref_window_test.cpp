@@ -4,10 +4,12 @@
 // start.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <Qsci/qsciscintillabase.h>
@@ -18,6 +20,7 @@
 #include "tests/prefs/prefs_fixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "workspace/EditorAdapter.h"
+#include "workspace/FileCommands.h"
 
 namespace tw {
 namespace {
@@ -174,6 +177,28 @@ TEST(PrefWindow, OkayAppliesToTheEditorAndStores) {
         EXPECT_EQ(look.gutter, row.yes ? kSilver : QColor(Qt::white)) << row.colour;
         EXPECT_EQ(look.gutterLine, kSilver) << row.colour;
         EXPECT_EQ(test::StoredSettings(), row.stored) << row.colour;
+    }
+}
+
+// An HTML page with its colouring takes the background on every style of its rules too.
+TEST(PrefWindow, BackgroundReachesAColouredPage) {
+    QTemporaryDir folder;
+    const QString page = folder.filePath("page.html");
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<HTML><BODY BGCOLOR=\"Red\">Hi <!-- note --></BODY></HTML>\n");
+    file.close();
+    PrefWindow w;
+    ASSERT_TRUE(w.main->Files()->openfile(page));
+    ASSERT_NE(w.main->View()->lexer(), nullptr);
+    w.open();
+    w.chooseColour("Navy");
+    w.press("rbtnOkay");
+    for (unsigned long style : {0ul, 1ul, 3ul, 9ul, 32ul}) {
+        EXPECT_EQ(
+            FromBgr(w.main->View()->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style, 0L)),
+            kNavy)
+            << style;
     }
 }
 
