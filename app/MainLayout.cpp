@@ -75,8 +75,13 @@ void TForm1::buildLayout() {
 
     RzMemo1 = new QPlainTextEdit();
     RzMemo1->setObjectName(QStringLiteral("RzMemo1"));
-    RzMemo1->setReadOnly(true);
+    // The results pane: plain text the user may read, select and edit, with both scroll bars
+    // (lines are not wrapped); Tab types a tab.
     RzMemo1->setMinimumHeight(1);  // may shrink to a sliver
+    RzMemo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RzMemo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RzMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RzMemo1->setTabChangesFocus(false);
 
     RzSplitErrMemo = new QSplitter(Qt::Vertical);
     RzSplitErrMemo->setObjectName(QStringLiteral("RzSplitErrMemo"));

@@ -22,6 +22,7 @@
 #include "markup/Unit_frmCBtn.h"
 #include "prefs/GeneralSettings.h"
 #include "settings/ini_proc.h"
+#include "tools/HttpClient.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
 #include "workspace/FileCommands.h"
@@ -89,6 +90,7 @@ void TForm1::FormCreate() {
 void TForm1::FormShow() {
     SetSplitterPercent(*RzSplitErrMemo, 99);
     applyStoredSettings();
+    NMHTTP1->SetProxy(proxyHost_, proxyPort_);  // the version check's proxy, if any
     Toolbar972->ShowPage(QStringLiteral("Basics"));
     RFListBox1->setEnabled(true);
 
@@ -170,6 +172,7 @@ void TForm1::applyStoredSettings() {
 void TForm1::SetProxy(const QString& host, int port) {
     proxyHost_ = host;
     proxyPort_ = port;
+    NMHTTP1->SetProxy(host, port);
 }
 
 void TForm1::minimize_logic() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -14,6 +15,10 @@
 #include "markup/EditScript.h"
 #include "markup/PageTemplate.h"
 #include "markup/TagToolbar.h"
+#include "tools/HtmlCheck.h"
+#include "tools/HttpClient.h"
+#include "tools/ShellOpen.h"
+#include "tools/VersionCheck.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
 #include "workspace/EditorCommands.h"
@@ -68,6 +73,22 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     fileDrop_ = new TFileDrop([this](const QStringList& paths) { OpenFiles(paths); }, this);
     fileDrop_->Watch(this);
     fileDrop_->Watch(DCMemo1->viewport());
+
+    // Validation shows its report in the results pane; a double click on a report line takes
+    // the caret to the place it names. The version check reports its progress in panel 2.
+    htmlCheck_ = new THtmlCheck(
+        *RzMemo1, [this] { SetSplitterPercent(*RzSplitErrMemo, 70); }, this);
+    connect(htmlCheck_, &THtmlCheck::positionPicked, this,
+            [this](const QString& file, ReportPosition at) {
+                RzMemo1DblClick(file, at.line, at.column);
+            });
+    NMHTTP1 = new THttpClient(this);
+    versionCheck_ = new TVersionCheck(
+        *NMHTTP1, [this](const QString& text) { StatusBar1->SetPanelText(2, text); },
+        [this] { repaint(); }, this);
+    connect(versionCheck_, &TVersionCheck::runningChanged, this, [this](bool running) {
+        Action(QStringLiteral("mnuCheck4newvs1"))->setEnabled(!running);
+    });
 
     resize(644, 406);
     FormCreate();
@@ -145,6 +166,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    versionCheck_->Cancel();  // a check waiting for the server ends without a word
     FormClose();
     event->accept();
     emit closed();
@@ -297,14 +319,22 @@ void TForm1::mnuWordwrap1Click() {
 void TForm1::mnuCheckHTML1Click() {
     tbtnCheckhtmlClick();
 }
-void TForm1::tbtnCheckhtmlClick() {}
+void TForm1::tbtnCheckhtmlClick() {
+    htmlCheck_->Run(active(), slots_->TabHints().value(slots_->ActiveTab()));
+}
 
 // --- View ---
 
 void TForm1::mnuDocumentinbrowser1Click() {
     tbtnViewinBrowserClick();
 }
-void TForm1::tbtnViewinBrowserClick() {}
+void TForm1::tbtnViewinBrowserClick() {
+    if (TMemoSource* source = active(); source && source->IsModified()) {
+        Prompts::get().message(QStringLiteral("Please save your changes before continuing..."));
+        return;
+    }
+    ShellOpen(slots_->ActiveFileName());
+}
 void TForm1::ViewClipboardHistoryClick() {
     ShowWindow(QStringLiteral("TfrmClipbrd"));
 }
@@ -341,8 +371,39 @@ void TForm1::tbtnHelpClick() {
 void TForm1::mnuAbout1Click() {
     ShowWindow(QStringLiteral("TfrmAbout"));
 }
-void TForm1::mnuCheck4newvs1Click() {}
-void TForm1::mnuVisitwebpage1Click() {}
+void TForm1::mnuCheck4newvs1Click() {
+    versionCheck_->Run(VersionText());
+}
+void TForm1::mnuVisitwebpage1Click() {
+    ShellOpen(ProductPageAddress());
+}
+
+QString TForm1::VersionText() const {
+    if (QWidget* about = Window(QStringLiteral("TfrmAbout"))) {
+        if (auto* label = about->findChild<QLabel*>(QStringLiteral("lblCurrVs"))) {
+            return label->text();
+        }
+    }
+    return QLatin1String(kProgramVersion);
+}
+
+// --- results pane ---
+
+void TForm1::RzMemo1DblClick(const QString& file, int line, int column) {
+    // The checked document's tab, made active when another one is shown.
+    const int tab = static_cast<int>(slots_->TabHints().indexOf(file));
+    if (tab < 0 || tab >= slots_->TabCount()) {
+        return;
+    }
+    if (tab != slots_->ActiveTab()) {
+        slots_->SetActiveTab(tab);
+        slots_->SelectSlot(tab);
+    }
+    TMemoSource* source = active();
+    const int row = qBound(0, line - 1, source->LineCount() - 1);
+    source->SetCaret(row, CharacterColumn(source->LineText(row), column));
+    DCMemo1->setFocus();
+}
 
 // --- tray popup ---
 

@@ -28,6 +28,9 @@ class TDCMemo;
 class TDocumentSlots;
 class TEditorCommands;
 class TFileCommands;
+class THtmlCheck;
+class THttpClient;
+class TVersionCheck;
 class TFilePane;
 class TFileDrop;
 class TMemoSource;
@@ -69,6 +72,13 @@ class TForm1 : public QMainWindow {
     QString ProxyHost() const { return proxyHost_; }
     int ProxyPort() const { return proxyPort_; }
     void SetProxy(const QString& host, int port);
+
+    // The tools: validation of the active page, and the version check with its HTTP client.
+    THtmlCheck* HtmlCheck() const { return htmlCheck_; }
+    THttpClient* HttpClient() const { return NMHTTP1; }
+    TVersionCheck* VersionCheck() const { return versionCheck_; }
+    // The program's version text, as the about box shows it.
+    QString VersionText() const;
 
     // The program's other windows, registered by class name ("TfrmAnchor") in creation order.
     void RegisterWindow(const QString& windowClass, QWidget* window);
@@ -190,6 +200,8 @@ class TForm1 : public QMainWindow {
     void showHelpMessage();
     TMemoSource* active() const;
     void withActive(void (TMemoSource::*operation)());
+    // A report line of the results pane naming a place in `file` was double-clicked.
+    void RzMemo1DblClick(const QString& file, int line, int column);
 
     // Controls, by the names the rest of the program knows them by.
     QToolBar* Toolbar971 = nullptr;
@@ -216,6 +228,9 @@ class TForm1 : public QMainWindow {
 
     QHash<QString, QWidget*> windows_;
     QStringList windowOrder_;
+    THtmlCheck* htmlCheck_ = nullptr;
+    THttpClient* NMHTTP1 = nullptr;
+    TVersionCheck* versionCheck_ = nullptr;
     QString proxyHost_;
     int proxyPort_ = 0;
     bool firstShowDone_ = false;

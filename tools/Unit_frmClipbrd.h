@@ -1,15 +1,77 @@
 #pragma once
-// The clipboard history window, created once at start-up and shown on demand. Placeholder until its
-// fields and behaviour land: a window with its caption.
+// The clipboard history window "Tagwright - Clipboard History": the history buffer (every
+// text copied anywhere on the desktop while the program runs, see ClipboardHistory.h) in an
+// editor view of its own, with an Edit menu and a popup menu to cut, copy, paste, select,
+// find and find again. Created once at start-up, so collecting starts with the program and
+// goes on whether the window is shown or not; shown on demand, hidden by File, Exit.
+//
+// Owns the history, its view and its menus.
 
+#include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
+class QAction;
+class QKeyEvent;
+class QMenu;
+class QMenuBar;
+
 namespace tw {
+
+class TClipboardHistory;
+class TDCMemo;
+class TFindDialog;
+class TMemoSource;
 
 class TfrmClipbrd : public QWidget {
     Q_OBJECT
   public:
     explicit TfrmClipbrd(QWidget* parent = nullptr);
+    ~TfrmClipbrd() override;
+
+    TClipboardHistory& History() { return *history_; }
+    TMemoSource& Buffer();
+    TDCMemo* View() const { return DCMemo1; }
+    QMenu* Popup() const { return PopupDCMemo; }
+    QMenuBar* MenuBar() const { return menuBar_; }
+    // A popup or menu item by its object name ("mpumCopy1", "mnuExit1"), or nullptr.
+    QAction* Action(const QString& objectName) const;
+
+    // The find dialog of this window, once shown (for tests and screenshots).
+    TFindDialog* FindDialog() const;
+
+  public slots:
+    void mpumCut1Click();
+    void mpumCopy1Click();
+    void mpumPaste1Click();
+    void mpumSelectAllClick();
+    void mpumFind1Click();
+    void mpumFindNext1Click();
+    void mnuCut1Click();
+    void mnuCopy1Click();
+    void mnuPaste1Click();
+    void mnuSelectAll1Click();
+    void mnuFind1Click();
+    void mnuFindNext1Click();
+    void mnuExit1Click();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void FormShow();
+    void buildMenus();
+
+    TDCMemo* DCMemo1 = nullptr;
+    TClipboardHistory* history_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* PopupDCMemo = nullptr;
+    void findAccepted();
+    QPointer<TFindDialog> find_;
+    QString lastSearch_;
+    QStringList searched_;
 };
 
 }  // namespace tw

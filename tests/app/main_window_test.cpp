@@ -241,7 +241,7 @@ TEST(MainWindow, StartsWithOneUntitledDocument) {
     EXPECT_EQ(main->View()->MemoSource(), main->Source(0));
     EXPECT_EQ(main->TabBar()->shape(), QTabBar::RoundedSouth);
     EXPECT_GE(main->TabBar()->geometry().top(), main->View()->geometry().bottom());
-    EXPECT_TRUE(main->ResultsPane()->isReadOnly());
+    EXPECT_FALSE(main->ResultsPane()->isReadOnly());  // the user may edit the report
     EXPECT_TRUE(main->FileList()->isEnabled());
 }
 
