@@ -4,7 +4,10 @@
 // and the inputs that once found faults).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <gif_lib.h>
+#include <jpeglib.h>
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -103,6 +106,42 @@ QByteArray MakeGif(const GifSpec& spec) {
     return bytes;
 }
 
+// A CMYK JPEG written by libjpeg, with the Adobe marker, whose values count as inverted (255
+// is no ink): the left half red (no cyan, full magenta and yellow), the right half black.
+QByteArray MakeCmykJpeg(int width, int height) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 4);
+    for (int x = 0; x < width; ++x) {
+        const bool left = x < width / 2;
+        const unsigned char pixel[4] = {255, static_cast<unsigned char>(left ? 0 : 255),
+                                        static_cast<unsigned char>(left ? 0 : 255),
+                                        static_cast<unsigned char>(left ? 255 : 0)};
+        std::copy(pixel, pixel + 4, row.begin() + x * 4);
+    }
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
+    std::free(out);
+    return bytes;
+}
+
 QRgb GifRowColour(int y) {
     static const QRgb kRows[3] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
     return kRows[y % 3];
@@ -180,6 +219,10 @@ TEST_F(PictureFiles, EveryFormatGivesSizeAndTopLeftPixels) {
          Encode(sample.convertToFormat(QImage::Format_Grayscale8), "jpeg"),
          {40, 30},
          {{{35, 5}, white}}},
+        {"cmyk.jpg",
+         MakeCmykJpeg(40, 30),
+         {40, 30},
+         {{{5, 5}, qRgb(255, 0, 0)}, {{35, 5}, qRgb(0, 0, 0)}}},
         {"rows.gif",
          MakeGif({}),
          {16, 12},
