@@ -1,5 +1,9 @@
 #include "markup/MaskEdit.h"
 
+#include <QFocusEvent>
+#include <QPointer>
+#include <QTimer>
+
 #include "base/Prompts.h"
 
 namespace tw {
@@ -61,14 +65,34 @@ bool TMaskEdit::IsComplete() const {
 
 bool TMaskEdit::ValidateEdit() {
     if (IsComplete()) {
+        reported_.clear();
         return true;
     }
+    reported_ = MaskText();
     Prompts::get().error(QStringLiteral("'%1' is not a complete value: fill all %2 places with "
                                         "digits, or leave the field empty.")
                              .arg(MaskText().replace(QLatin1Char(' '), blank_))
                              .arg(places_));
     setFocus();
     return false;
+}
+
+void TMaskEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // Leaving for another control of the window, not for another window or a menu.
+    const bool withinWindow =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+        event->reason() == Qt::MouseFocusReason || event->reason() == Qt::ShortcutFocusReason;
+    if (!withinWindow || IsComplete() || MaskText() == reported_) {
+        return;
+    }
+    // After the focus change is done; a press of Okay may have reported it meanwhile.
+    QPointer<TMaskEdit> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && !self->IsComplete() && self->MaskText() != self->reported_) {
+            self->ValidateEdit();
+        }
+    });
 }
 
 void TMaskEdit::tidyUp() {

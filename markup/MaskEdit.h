@@ -6,7 +6,8 @@
 //
 // MaskText() is the field's text as the program reads it: every place, blank ones as a
 // space ("    0", "12   "). A field whose places must all be filled is complete when they
-// are, or when all are blank; ValidateEdit() reports an incomplete one.
+// are, or when all are blank; ValidateEdit() reports an incomplete one, and so does the field
+// itself when the user moves on from it to another control of the same window.
 
 #include <QLineEdit>
 #include <QString>
@@ -33,6 +34,9 @@ class TMaskEdit : public QLineEdit {
     // True when complete; otherwise shows the error box, puts the focus here and says false.
     bool ValidateEdit();
 
+  protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
   private:
     void tidyUp();  // keeps a right-aligned field's digits at the right
     QString mask_;
@@ -40,6 +44,7 @@ class TMaskEdit : public QLineEdit {
     bool required_ = false;
     bool rightAligned_ = false;
     QChar blank_ = QLatin1Char('_');
+    QString reported_;  // the incomplete text last reported, so that it is reported once
 };
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 // pressed, then the document's whole text and caret compared.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -282,6 +283,63 @@ TEST(FormDialogs, UpDownStepsWithinItsRange) {
     arrows->UpButton()->click();
     arrows->UpButton()->click();
     EXPECT_EQ(tags->MaskText(), "  100");
+}
+
+// The masked fields as the program reads them: every place, blank ones as spaces; a
+// right-aligned field moves what was typed to the right when the user moves on.
+TEST(MaskEdit, ReadsEveryPlace) {
+    TMaskEdit right;
+    right.setEditMask("!99999;1;_");
+    right.setMaskText("    0");
+    EXPECT_EQ(right.MaskText(), "    0");
+    EXPECT_EQ(right.displayText(), "____0");
+    right.selectAll();
+    QTest::keyClicks(&right, "12");
+    EXPECT_EQ(right.MaskText(), "   12");
+    emit right.editingFinished();
+    EXPECT_EQ(right.displayText(), "___12");
+
+    TMaskEdit all;
+    all.setEditMask("00000;1;_");
+    const struct {
+        const char* text;
+        bool complete;
+    } cases[] = {{"     ", true}, {"00040", true}, {"12   ", false}, {"1234 ", false}};
+    for (const auto& c : cases) {
+        all.setMaskText(c.text);
+        EXPECT_EQ(all.MaskText(), c.text);
+        EXPECT_EQ(all.IsComplete(), c.complete) << c.text;
+    }
+}
+
+// Leaving an incomplete MaxLength for another field of the dialog reports it once.
+TEST(MaskEdit, LeavingAnIncompleteValueReportsIt) {
+    auto& prompts = test::InstallScriptedPrompts();
+    TfrmFormText dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* maxLength = dialog.findChild<TMaskEdit*>("MEditMaxLen");
+    auto* name = dialog.findChild<QLineEdit*>("EditName");
+    maxLength->setFocus(Qt::MouseFocusReason);
+    maxLength->setMaskText("12   ");
+    name->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(test::WaitFor([&] { return prompts.count("error") == 1; }));
+    const QStringList errors = prompts.takeErrors();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("12___")) << errors[0].toStdString();
+    EXPECT_TRUE(test::WaitFor([&] { return maxLength->hasFocus(); }));
+}
+
+// One Okay is one undo step.
+TEST(FormDialogs, UndoTakesTheWholeElementBack) {
+    test::InstallScriptedPrompts();
+    DialogRig rig(std::make_unique<TfrmFCombo>());
+    test::SetCaretText(*rig.editor.source, "ab|cd");
+    SetMasked(*rig.dialog, "mEditTags", "    3");
+    rig.pressOkay("rbtnOkay");
+    rig.editor.source->Undo();
+    EXPECT_EQ(rig.editor.source->Text(), "abcd");
 }
 
 // The drop-down dialog's show puts the focus into the name field.
