@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 
 namespace tw {
@@ -10,7 +11,10 @@ TTrayIcon::TTrayIcon(QWidget* window, QObject* parent)
     : QObject(parent),
       window_(window),
       icon_(new QSystemTrayIcon(this)),
+      trayWatch_(new QTimer(this)),
       trayCheck_(&QSystemTrayIcon::isSystemTrayAvailable) {
+    trayWatch_->setInterval(kTrayWatchMs);
+    connect(trayWatch_, &QTimer::timeout, this, &TTrayIcon::CheckTray);
     connect(icon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger) {
@@ -20,6 +24,7 @@ TTrayIcon::TTrayIcon(QWidget* window, QObject* parent)
 }
 
 TTrayIcon::~TTrayIcon() {
+    trayWatch_->stop();
     icon_->hide();
 }
 
@@ -43,6 +48,25 @@ bool TTrayIcon::TrayAvailable() const {
     return trayCheck_ && trayCheck_();
 }
 
+bool TTrayIcon::IconShown() const {
+    return iconVisible_ && icon_->isVisible() && TrayAvailable();
+}
+
+void TTrayIcon::CheckTray() {
+    if (TrayAvailable()) {
+        // Without a picture there is nothing to add; asking would only warn.
+        if (iconVisible_ && !icon_->isVisible() && !icon_->icon().isNull()) {
+            icon_->setVisible(true);
+        }
+    } else if (icon_->isVisible()) {
+        icon_->setVisible(false);  // added again when a tray comes back
+    }
+    // Nothing else could bring a window hidden in the tray back.
+    if (!IconShown() && window_->isHidden() && window_->isMinimized()) {
+        window_->showMinimized();
+    }
+}
+
 void TTrayIcon::SetWindowShown(bool shown) {
     if (shown) {
         window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
@@ -54,17 +78,21 @@ void TTrayIcon::SetWindowShown(bool shown) {
     if (!window_->isMinimized()) {
         window_->showMinimized();
     }
-    if (TrayAvailable()) {
+    CheckTray();
+    if (IconShown()) {
         window_->hide();
     }
 }
 
 void TTrayIcon::SetIconVisible(bool visible) {
     iconVisible_ = visible;
-    // Without a tray (or an icon) there is nothing to add; asking would only warn.
-    if (!visible || (TrayAvailable() && !icon_->icon().isNull())) {
-        icon_->setVisible(visible);
+    if (visible) {
+        trayWatch_->start();
+    } else {
+        trayWatch_->stop();
+        icon_->setVisible(false);
     }
+    CheckTray();
 }
 
 void TTrayIcon::LeftClick() {

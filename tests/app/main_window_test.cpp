@@ -361,15 +361,22 @@ TEST(MainWindow, MinimiseWithoutTrayKeepsTheWindowReachable) {
     EXPECT_TRUE(main->isMinimized());
 }
 
-// With a tray, minimising takes the window off the taskbar; a left click on the icon or
-// "&Show window" brings it back, restored.
-TEST(MainWindow, MinimiseWithTrayHidesAndTheIconRestores) {
+// A tray that appears after the program started (a panel started later, as with autostart)
+// gets the icon within a few seconds; only then does minimising take the window off the
+// taskbar, and a left click on the icon or "&Show window" brings it back, restored.
+TEST(MainWindow, TrayAppearingLaterGetsTheIconAndThenMinimiseHides) {
     auto main = StartProgram();
-    main->Tray()->SetTrayCheck([] { return true; });
+    TTrayIcon* tray = main->Tray();
+    ASSERT_TRUE(tray->IconVisible());
+    ASSERT_FALSE(tray->IconShown());  // no tray offscreen
+    bool trayUp = false;
+    tray->SetTrayCheck([&] { return trayUp; });
+    trayUp = true;
+    EXPECT_TRUE(test::WaitFor([&] { return tray->IconShown(); }));
+
     main->showMinimized();
     EXPECT_TRUE(test::WaitFor([&] { return !main->isVisible(); }));
-
-    main->Tray()->LeftClick();
+    tray->LeftClick();
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->isMinimized());
 
@@ -378,6 +385,50 @@ TEST(MainWindow, MinimiseWithTrayHidesAndTheIconRestores) {
     Click(*main, "mnuShowWindow1");
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->isMinimized());
+}
+
+// A tray exists but our icon is not in it: minimising must not hide the window, or nothing
+// could bring it back.
+TEST(MainWindow, MinimiseWithoutOurIconKeepsTheWindowReachable) {
+    auto main = StartProgram();
+    TTrayIcon* tray = main->Tray();
+    tray->SetTrayCheck([] { return true; });
+    tray->SetIconVisible(false);
+    ASSERT_FALSE(tray->IconShown());
+    main->showMinimized();
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->isMinimized());
+
+    main->showMaximized();
+    Click(*main, "mnuHideWindow1");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->isMinimized());
+}
+
+// The tray goes away (the panel crashed) while the window is hidden in it: the window comes
+// back to the taskbar, minimised; when the tray returns, the icon is added again.
+TEST(MainWindow, TrayGoingAwayBringsAHiddenWindowBack) {
+    auto main = StartProgram();
+    TTrayIcon* tray = main->Tray();
+    bool trayUp = true;
+    tray->SetTrayCheck([&] { return trayUp; });
+    Click(*main, "mnuHideWindow1");
+    ASSERT_TRUE(test::WaitFor([&] { return !main->isVisible(); }));
+    ASSERT_TRUE(tray->IconShown());
+
+    trayUp = false;
+    tray->CheckTray();  // as the tray watch does every few seconds
+    EXPECT_TRUE(test::WaitFor([&] { return main->isVisible(); }));
+    EXPECT_TRUE(main->isMinimized());
+    EXPECT_FALSE(tray->IconShown());
+
+    trayUp = true;
+    tray->CheckTray();
+    EXPECT_TRUE(tray->IconShown());
+    EXPECT_TRUE(main->isVisible());  // nothing hides it but a minimise
 }
 
 // Closing asks about every document; refusing keeps the window and the texts.
