@@ -40,12 +40,27 @@ TfrmCharMap::TfrmCharMap(QWidget* parent)
 TfrmCharMap::~TfrmCharMap() = default;
 
 void TfrmCharMap::FormCreate() {
-    ui_->ListBox1->addItems(CharacterEntries());
+    for (const QString& entry : CharacterEntries()) {
+        // The tab, line feed and carriage return entries end in their own character, which a
+        // list row cannot show: the row shows the entry without it.
+        QString shown = entry;
+        for (const char control : {'\t', '\n', '\r'}) {
+            shown.remove(QLatin1Char(control));
+        }
+        auto* item = new QListWidgetItem(shown, ui_->ListBox1);
+        item->setData(Qt::UserRole, entry);
+    }
+}
+
+QString TfrmCharMap::Entry(int row) const {
+    const QListWidgetItem* item = ui_->ListBox1->item(row);
+    return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
 void TfrmCharMap::ListBox1Click() {
-    if (const QListWidgetItem* item = ui_->ListBox1->currentItem()) {
-        chosen_ = CharacterReference(item->text());
+    const int row = ui_->ListBox1->currentRow();
+    if (row >= 0) {
+        chosen_ = CharacterReference(Entry(row));
     }
 }
 

@@ -24,6 +24,8 @@ class TfrmCharMap : public TTagDialog {
 
     // The reference Okay writes; it survives closing the window (empty before any click).
     QString ChosenReference() const { return chosen_; }
+    // The list entry in `row`, its control character included ("9: [tab]" and a tab).
+    QString Entry(int row) const;
 
     void FormCreate();  // fills the list
     void ListBox1Click();

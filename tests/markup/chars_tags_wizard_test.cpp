@@ -39,7 +39,7 @@ struct Rig {
 void ClickEntry(TfrmCharMap& window, const QString& prefix) {
     auto* list = window.findChild<QListWidget*>("ListBox1");
     for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->text().startsWith(prefix)) {
+        if (window.Entry(i).startsWith(prefix)) {
             list->setCurrentRow(i);
             return;
         }
@@ -77,7 +77,11 @@ TEST(CharMapWindow, OkayWritesTheChosenReferenceAndASpace) {
 TEST(CharMapWindow, ListHelpAndFrame) {
     TfrmCharMap window;
     EXPECT_EQ(window.windowTitle(), "Tagwright - Special Character Codes");
-    EXPECT_EQ(window.findChild<QListWidget*>("ListBox1")->count(), 171);
+    auto* list = window.findChild<QListWidget*>("ListBox1");
+    ASSERT_EQ(list->count(), 171);
+    EXPECT_EQ(window.Entry(0), "9: [tab]\t");
+    EXPECT_EQ(list->item(0)->text(), "9: [tab]");  // the row cannot show a tab
+    EXPECT_EQ(list->item(36)->text(), "65: A");
     EXPECT_EQ(window.findChild<QLabel*>("Label1")->text(),
               "To insert a special character into your document, click the special character "
               "in the listbox and then press the Okay button.\r\n\r\nThe number to the left of "
