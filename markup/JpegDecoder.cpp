@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include <jpeglib.h>
+// jerror.h after jpeglib.h, which it needs.
+#include <jerror.h>
 
 #include <QImage>
 
@@ -64,6 +66,7 @@ struct JpegRows {
     bool invertedCmyk = false;
     unsigned char* pixels = nullptr;  // rowsWidth * rowsHeight * 4 bytes, malloc'ed
     char message[JMSG_LENGTH_MAX] = {};
+    int messageCode = 0;
 };
 
 bool DecodeJpegRows(const unsigned char* data, unsigned long size, int clipWidth, int clipHeight,
@@ -82,6 +85,7 @@ bool DecodeJpegRows(const unsigned char* data, unsigned long size, int clipWidth
     err.message[0] = '\0';
     if (setjmp(err.jump)) {
         std::memcpy(out->message, err.message, sizeof out->message);
+        out->messageCode = err.pub.msg_code;
         jpeg_destroy_decompress(&cinfo);
         std::free(row);
         std::free(out->pixels);
@@ -153,6 +157,11 @@ LoadedPicture DecodeJpeg(const QByteArray& data, QSize clip) {
     if (!DecodeJpegRows(reinterpret_cast<const unsigned char*>(data.constData()),
                         static_cast<unsigned long>(data.size()), clip.width(), clip.height(),
                         &rows)) {
+        if (rows.messageCode == JERR_NO_BACKING_STORE || rows.messageCode == JERR_OUT_OF_MEMORY)
+            return PictureError(
+                QStringLiteral("The JPEG picture is too large to preview (%1 x %2 pixels).")
+                    .arg(rows.width)
+                    .arg(rows.height));
         return PictureError(QStringLiteral("The JPEG file cannot be read: %1")
                                 .arg(QString::fromLocal8Bit(rows.message)));
     }

@@ -378,7 +378,8 @@ TEST_F(PictureFiles, HugeDeclaredSizesAreBounded) {
     const LoadedPicture progressive = LoadPicture(
         Write("huge-progressive.jpg",
               WithDeclaredJpegSize(Encode(Sample(40, 30), "jpeg", true), 20000, 20000)));
-    EXPECT_FALSE(progressive.ok());
+    EXPECT_EQ(progressive.error,
+              QStringLiteral("The JPEG picture is too large to preview (20000 x 20000 pixels)."));
 
     QByteArray gif = MakeGif({});
     gif[6] = gif[7] = gif[8] = gif[9] = '\xFF';  // a 65535 x 65535 screen
