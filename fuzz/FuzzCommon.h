@@ -15,6 +15,8 @@ inline void StartQt() {
     static char name[] = "tagwright-fuzz";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's image readers warn about every odd input; the fuzzer has no use for it.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static QGuiApplication* app = new QGuiApplication(argc, argv);
     (void)app;
 }

@@ -2,7 +2,11 @@
 //   make_seeds <folder>
 #include <cstdio>
 
+#include <cstdlib>
+#include <vector>
+
 #include <gif_lib.h>
+#include <jpeglib.h>
 
 #include <QColor>
 #include <QDir>
@@ -61,6 +65,38 @@ bool WriteGif(const QString& path, bool interlaced) {
     return ok;
 }
 
+// A CMYK JPEG with the Adobe marker, written by libjpeg (Qt writes none).
+bool WriteCmykJpeg(const QString& path) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    FILE* file = std::fopen(path.toLocal8Bit().constData(), "wb");
+    if (file == nullptr)
+        return false;
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = 24;
+    cinfo.image_height = 16;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(24 * 4);
+    for (int x = 0; x < 24; ++x) {
+        row[x * 4] = 255;
+        row[x * 4 + 1] = x < 12 ? 0 : 255;
+        row[x * 4 + 2] = x < 12 ? 0 : 255;
+        row[x * 4 + 3] = x < 12 ? 255 : 0;
+    }
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(file) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +113,7 @@ int main(int argc, char** argv) {
     ok = ok && WriteQt(small, dir.filePath("progressive.jpg"), "jpeg", 80, true);
     ok = ok && WriteQt(small.convertToFormat(QImage::Format_Grayscale8), dir.filePath("gray.jpg"),
                        "jpeg", 80);
+    ok = ok && WriteCmykJpeg(dir.filePath("cmyk.jpg"));
     ok = ok && WriteQt(Sample(120, 100), dir.filePath("large.jpg"), "jpeg", 50);
     ok = ok && WriteQt(small, dir.filePath("rgb.bmp"), "bmp");
     ok = ok && WriteQt(small.convertToFormat(QImage::Format_Indexed8), dir.filePath("indexed.bmp"),
