@@ -7,7 +7,9 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "tools/ClipboardHistory.h"
@@ -205,8 +207,11 @@ void TfrmClipbrd::showEvent(QShowEvent* event) {
 }
 
 void TfrmClipbrd::FormShow() {
-    // The view fills the client area (the layout keeps it so while the window is shown).
+    // The view fills the client area (the layout keeps it so while the window is shown). The
+    // entries are read from their start: the last one in view, scrolled fully to the left.
     DCMemo1->setFocus();
+    // After the view has brought the caret into view for the new size.
+    QTimer::singleShot(0, this, [this] { DCMemo1->horizontalScrollBar()->setValue(0); });
 }
 
 bool TfrmClipbrd::eventFilter(QObject* watched, QEvent* event) {

@@ -220,6 +220,16 @@ TEST(VersionCheck, RefusedPort) {
     EXPECT_EQ(rig.trail.last().toStdString(), "Thank you for using Tagwright...");
 }
 
+// A host name that cannot be used: "Invalid host...", a beep and the error message.
+TEST(VersionCheck, InvalidHost) {
+    CheckRig rig(QStringLiteral("http://bad host"));
+    rig.check.Run("1.15");
+    EXPECT_TRUE(rig.trail.contains("Invalid host...")) << rig.trail.join('|').toStdString();
+    EXPECT_EQ(rig.prompts.count("beep"), 1);
+    EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
+              "Error retrieving version #.  Please try again later.");
+}
+
 // A server that accepts and never answers: the stored time-out ends the wait.
 TEST(VersionCheck, ServerThatNeverAnswersTimesOut) {
     LocalHttpServer server;
