@@ -1,14 +1,14 @@
-// The settings store over an INI file in QSettings' notation. The file is read whole on every
-// call and never kept open; a write patches the one line it changes (everything else, even
-// lines that cannot be read, stays byte for byte), checks that the result reads back as
-// intended and replaces the file atomically.
+// The settings store over QSettings' INI format. QSettings reads, parses, locks and saves the
+// file; this module finds the file, makes sure it exists as a private file before QSettings
+// touches it, and turns a failed save into an error the caller can show.
 #include "settings/ini_proc.h"
-
-#include "settings/IniNotation.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QStringList>
+#include <QVariant>
 
 #include <cerrno>
 #include <cstring>
@@ -37,51 +37,8 @@ QString Reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-enum class FileState { Read, Missing, Failed };
-
-// Reads the whole file; `reason` says why not when it fails. Never blocks on a FIFO.
-FileState ReadWholeFile(const QByteArray& path, QByteArray& data, QString& reason) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            return FileState::Missing;
-        }
-        reason = Reason(errno);
-        return FileState::Failed;
-    }
-    struct stat st {};
-    FileState state = FileState::Read;
-    if (::fstat(fd, &st) != 0) {
-        reason = Reason(errno);
-        state = FileState::Failed;
-    } else if (S_ISDIR(st.st_mode)) {
-        reason = QStringLiteral("a folder is in its place");
-        state = FileState::Failed;
-    } else if (!S_ISREG(st.st_mode)) {
-        reason = QStringLiteral("it is not a regular file");
-        state = FileState::Failed;
-    } else {
-        data.clear();
-        data.reserve(qsizetype(st.st_size));
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got == 0) {
-                break;
-            }
-            if (got < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                reason = Reason(errno);
-                state = FileState::Failed;
-                break;
-            }
-            data.append(buffer, got);
-        }
-    }
-    ::close(fd);
-    return state;
+QString FullKey(const QString& section, const QString& key) {
+    return section.isEmpty() ? key : section + QLatin1Char('/') + key;
 }
 
 // Creates the missing folders of `folder`, each readable by its owner only.
@@ -97,71 +54,130 @@ bool MakeFolders(const QByteArray& folder) {
     return ::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST;
 }
 
-QByteArray FolderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash <= 0 ? QByteArray("/") : path.left(slash);
-}
+enum class Use { Read, Write };
 
-// A settings file that is a link is written through to the file it points at.
-QByteArray WriteTarget(const QByteArray& path) {
+// Makes sure the settings file exists as a private regular file before QSettings opens it.
+// QSettings would create a missing file readable by everyone, and would block reading a FIFO
+// put in its place. For a write, a file with looser rights is made private again (QSettings'
+// atomic save keeps the mode it finds). False, with the reason, when the file cannot be used.
+bool PrepareFile(const QByteArray& path, Use use, QString& reason, qint64* size = nullptr) {
     struct stat st {};
-    if (::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.constData(), resolved)) {
-            return QByteArray(resolved);
+    if (::stat(path.constData(), &st) == 0) {
+        if (size) {
+            *size = st.st_size;
         }
-    }
-    return path;
-}
-
-bool WriteAll(int fd, const QByteArray& data) {
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+        if (S_ISDIR(st.st_mode)) {
+            reason = QStringLiteral("a folder is in its place");
             return false;
         }
-        done += n;
+        if (!S_ISREG(st.st_mode)) {
+            reason = QStringLiteral("it is not a regular file");
+            return false;
+        }
+        if (use == Use::Write && (st.st_mode & 077) != 0 && ::chmod(path.constData(), 0600) != 0) {
+            reason = Reason(errno);
+            return false;
+        }
+        return true;
+    }
+    if (errno != ENOENT) {
+        reason = Reason(errno);
+        return false;
+    }
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash > 0 && !MakeFolders(path.left(slash))) {
+        reason = QStringLiteral("cannot create its folder (%1)").arg(Reason(errno));
+        return false;
+    }
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) {  // another copy of the program was quicker
+            return true;
+        }
+        reason = Reason(errno);
+        return false;
+    }
+    ::fchmod(fd, 0600);  // whatever the umask
+    ::close(fd);
+    return true;
+}
+
+// Makes sure the folder of `file` has room for a file of `bytes` bytes, by reserving the space
+// in an unnamed file there and giving it back. QSettings cannot be trusted to notice a full disk
+// itself: its save ignores a write that fails when the file is closed (Qt 6.4), and then puts a
+// cut-off or empty file in place of the settings and reports success. Space taken by another
+// program in the instant between the check and the save can still defeat this; a full disk,
+// a quota or a file size limit met beforehand cannot.
+bool ReserveRoom(const QByteArray& file, qint64 bytes, QString& reason) {
+    char resolved[PATH_MAX];
+    // A linked settings file is saved next to the file it points to.
+    const QByteArray target = ::realpath(file.constData(), resolved) ? QByteArray(resolved) : file;
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? target.left(slash) : QByteArray("/");
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system without unnamed files: a named one, removed at once.
+        QByteArray name = folder + "/.Tagwright.ini.room.XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0) {
+            ::unlink(name.constData());
+        }
+    }
+    if (fd < 0) {
+        reason = Reason(errno);
+        return false;
+    }
+    const int error = ::posix_fallocate(fd, 0, off_t(bytes));
+    ::close(fd);
+    if (error != 0 && error != EOPNOTSUPP && error != ENOSYS) {
+        reason = Reason(error);
+        return false;
     }
     return true;
 }
 
-// Replaces `path` with `data`: a 0600 temporary file in the same folder, flushed to disk and
-// renamed over the old file, so a crash leaves either the old file or the new one.
-void ReplaceFile(const QByteArray& path, const QByteArray& data, const QString& shownPath) {
-    const auto fail = [&](const QString& reason) {
-        throw std::runtime_error(QStringLiteral("Cannot write the settings file %1: %2")
-                                     .arg(shownPath, reason)
-                                     .toStdString());
-    };
-    const QByteArray folder = FolderOf(path);
-    QByteArray temp = folder + "/." + path.mid(folder.size() + 1) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        fail(Reason(errno));
+// The most the line of `key` can take in the file (with its group's header): the text in UTF-8,
+// and room for escapes and quotes.
+qint64 LineSizeAtMost(const QString& section, const QString& key, const QString& value) {
+    qint64 size = 3 * (section.toUtf8().size() + key.toUtf8().size()) + value.toUtf8().size() + 16;
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c == QLatin1Char('\\') || c == QLatin1Char('"')) {
+            size += 8;  // an escape, and one for a digit after it
+        }
     }
-    int error = 0;
-    if (::fchmod(fd, 0600) != 0 || !WriteAll(fd, data) || ::fsync(fd) != 0) {
-        error = errno;
+    return size;
+}
+
+ino_t Inode(const QByteArray& path) {
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Why a save that QSettings could not complete failed, as far as can be told afterwards.
+QString SaveFailureReason(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? path.left(slash) : QByteArray("/");
+    if (::access(folder.constData(), W_OK) != 0) {
+        return Reason(errno);
     }
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
+    if (::access(path.constData(), W_OK) != 0) {
+        return Reason(errno);
     }
-    if (error == 0 && ::rename(temp.constData(), path.constData()) != 0) {
-        error = errno;
+    return QStringLiteral("the new file could not be written (is the disk full?)");
+}
+
+// A stored value as text. A hand-written "a, b" comes back from QSettings as a list.
+QString ValueText(const QVariant& value) {
+    if (!value.isValid()) {
+        return kNotAvailable;
     }
-    if (error != 0) {
-        ::unlink(temp.constData());
-        fail(Reason(error));
+    if (value.metaType().id() == QMetaType::QStringList) {
+        return value.toStringList().join(QStringLiteral(", "));
     }
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    if (!value.canConvert<QString>()) {
+        return kNotAvailable;
     }
+    return value.toString();
 }
 
 }  // namespace
@@ -169,63 +185,51 @@ void ReplaceFile(const QByteArray& path, const QByteArray& data, const QString& 
 
 QString ReadSetting(const QString& section, const QString& key) {
     try {
-        const QByteArray path = QFile::encodeName(tw::SettingsFilePath());
-        QByteArray data;
+        const QString path = tw::SettingsFilePath();
         QString reason;
-        tw::FileState state = tw::ReadWholeFile(path, data, reason);
-        if (state == tw::FileState::Missing) {
-            // A fresh account: leave the folder and an empty, private settings file behind.
-            if (tw::MakeFolders(tw::FolderOf(path))) {
-                const int fd =
-                    ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-                if (fd >= 0) {
-                    ::fchmod(fd, 0600);
-                    ::close(fd);
-                }
-            }
+        // A fresh account: the first read leaves the folder and an empty, private file behind.
+        if (!tw::PrepareFile(QFile::encodeName(path), tw::Use::Read, reason)) {
             return tw::kNotAvailable;
         }
-        if (state != tw::FileState::Read) {
-            return tw::kNotAvailable;
-        }
-        const tw::ini::IniMap map = tw::ini::ReadIniMap(data);
-        const auto it = map.constFind(tw::ini::FullKey(section, key));
-        if (it == map.cend() || it.value() == tw::kNotAvailable) {
-            return tw::kNotAvailable;
-        }
-        return it.value();
+        const QSettings settings(path, QSettings::IniFormat);
+        const QString value = tw::ValueText(settings.value(tw::FullKey(section, key)));
+        return value == tw::kNotAvailable ? tw::kNotAvailable : value;
     } catch (...) {
         return tw::kNotAvailable;
     }
 }
 
 void WriteSetting(const QString& section, const QString& key, const QString& value) {
-    const QString shownPath = tw::SettingsFilePath();
-    const QByteArray path = tw::WriteTarget(QFile::encodeName(shownPath));
+    const QString path = tw::SettingsFilePath();
+    const QByteArray localPath = QFile::encodeName(path);
     const auto fail = [&](const QString& reason) {
         throw std::runtime_error(QStringLiteral("Cannot write the settings file %1: %2")
-                                     .arg(shownPath, reason)
+                                     .arg(path, reason)
                                      .toStdString());
     };
-    QByteArray data;
     QString reason;
-    const tw::FileState state = tw::ReadWholeFile(path, data, reason);
-    if (state == tw::FileState::Failed) {
-        // What cannot be read is never overwritten: the user's values may still be in it.
+    qint64 size = 0;
+    if (!tw::PrepareFile(localPath, tw::Use::Write, reason, &size)) {
         fail(reason);
     }
-    if (state == tw::FileState::Missing && !tw::MakeFolders(tw::FolderOf(path))) {
-        fail(QStringLiteral("cannot create its folder (%1)").arg(tw::Reason(errno)));
+    const qint64 room = size + tw::LineSizeAtMost(section, key, value);
+    if (!tw::ReserveRoom(localPath, room, reason)) {
+        fail(reason);
     }
-    tw::ini::IniMap expected = tw::ini::ReadIniMap(data);
-    expected.insert(tw::ini::FullKey(section, key), value);
-    QByteArray updated = tw::ini::PatchIni(data, section, key, value);
-    if (tw::ini::ReadIniMap(updated) != expected) {
-        // Damage around the changed line got in the way: write every readable value afresh.
-        updated = tw::ini::WriteIniMap(expected);
-        if (tw::ini::ReadIniMap(updated) != expected) {
-            fail(QStringLiteral("the value cannot be stored in this file"));
-        }
+    const ino_t before = tw::Inode(localPath);
+    QSettings::Status status = QSettings::NoError;
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(tw::FullKey(section, key), value);
+        settings.sync();
+        status = settings.status();
     }
-    tw::ReplaceFile(path, updated, shownPath);
+    // QSettings keeps the first status it meets: a damaged file (FormatError, met while
+    // reading it) would hide a save that failed after it. A completed save always puts a new
+    // file in place, so the file's identity tells.
+    const bool saved = status == QSettings::NoError ||
+                       (status == QSettings::FormatError && tw::Inode(localPath) != before);
+    if (!saved) {
+        fail(tw::SaveFailureReason(localPath));
+    }
 }

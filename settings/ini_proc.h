@@ -1,12 +1,13 @@
 #pragma once
-// The settings store: short string values in group "Settings" of the per-user file
-// $XDG_CONFIG_HOME/Tagwright/Tagwright.ini (else ~/.config/...). Every call opens the file
-// anew and keeps nothing open. An absent value, and a stored "n/a", read as "n/a".
+// The settings store: short string values in group "Settings" of the per-user INI file
+// $XDG_CONFIG_HOME/Tagwright/Tagwright.ini (else ~/.config/...), read and written through
+// QSettings. Every call finds the file anew and keeps no QSettings object between calls. An
+// absent value, and a stored "n/a", read as "n/a".
 //
-// The file is an INI file in the notation QSettings::IniFormat reads and writes (escapes,
-// quoting, key encoding), so either can read what the other wrote. It holds passwords: it is
-// created with mode 0600 and every write replaces it atomically with a fresh 0600 file.
-// Lines of the file that cannot be read (damage, hand edits) are left as they are on write.
+// The file holds passwords: it is created with mode 0600 in a 0700 folder before QSettings
+// first writes it (QSettings would make it readable by everyone), a write tightens looser
+// rights back to 0600, and QSettings' atomic save keeps the mode. QSettings locks the file
+// while it writes, so two running copies of the program keep each other's changes.
 
 #include <QString>
 

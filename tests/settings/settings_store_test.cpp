@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <stdexcept>
 
 #include <signal.h>
@@ -15,6 +17,8 @@
 #include <unistd.h>
 
 #include "settings/ini_proc.h"
+#include "tests/support/ChildTask.h"
+#include "tests/support/Mounts.h"
 #include "tests/support/ScriptedPrompts.h"
 
 namespace tw {
@@ -188,16 +192,26 @@ TEST(SettingsStore, HandWrittenLinesReadLikeQSettings) {
     qputenv("XDG_CONFIG_HOME", test::TestConfigHome().toLocal8Bit());
 }
 
-// A write changes only its own line: comments, order, line breaks and other values stay.
-TEST(SettingsStore, WriteKeepsTheRestOfTheFile) {
-    const QByteArray before =
-        "; my notes\r\n[Settings]\r\nfontname=Arial\r\nProxy=old.example\r\n\r\n[Other]\r\nx=1\r\n";
-    WriteBytes(SettingsFilePath(), before);
+// Values QSettings reads as something other than one text: a list written by hand reads as
+// its items joined, a value of another kind as absent.
+TEST(SettingsStore, OtherKindsOfValues) {
+    WriteBytes(SettingsFilePath(), "[Settings]\nlist=a, b ,c\nrect=@Rect(1 2 3 4)\n");
+    EXPECT_EQ(ReadSetting(kSection, "list"), "a, b, c");
+    EXPECT_EQ(ReadSetting(kSection, "rect"), "n/a");
+}
+
+// A write changes its own value only: every other value, in every group, stays (a file from
+// Windows with CR LF line ends included).
+TEST(SettingsStore, WriteKeepsEveryOtherValue) {
+    WriteBytes(SettingsFilePath(),
+               "; my notes\r\n[Settings]\r\nfontname=Arial\r\nProxy=old.example\r\n\r\n"
+               "[Other]\r\nx=1\r\n");
     WriteSetting(kSection, "Proxy", "new.example");
     WriteSetting(kSection, "fontsize", "12");
-    EXPECT_EQ(FileBytes(SettingsFilePath()),
-              "; my notes\r\n[Settings]\r\nfontsize=12\r\nfontname=Arial\r\nProxy=new.example\r\n"
-              "\r\n[Other]\r\nx=1\r\n");
+    WriteSetting(kSection, "fontsize", "12");  // the same value again is stored again
+    EXPECT_EQ(ReadSetting(kSection, "Proxy"), "new.example");
+    EXPECT_EQ(ReadSetting(kSection, "fontsize"), "12");
+    EXPECT_EQ(ReadSetting(kSection, "fontname"), "Arial");
     EXPECT_EQ(ReadSetting("Other", "x"), "1");
 }
 
@@ -233,7 +247,10 @@ TEST(SettingsStore, WriteGoesThroughALinkedFile) {
     ASSERT_TRUE(QFile::link(target, SettingsFilePath()));
     WriteSetting(kSection, "b", "2");
     EXPECT_TRUE(QFileInfo(SettingsFilePath()).isSymLink());
-    EXPECT_EQ(FileBytes(target), "[Settings]\nb=2\na=1\n");
+    const QSettings real(target, QSettings::IniFormat);
+    EXPECT_EQ(real.value("Settings/a").toString(), "1");
+    EXPECT_EQ(real.value("Settings/b").toString(), "2");
+    EXPECT_EQ(Mode(target), 0600);
 }
 
 // Thousands of reads and writes leave no file descriptor open.
@@ -252,7 +269,7 @@ TEST(SettingsStore, CallsLeaveNoFileOpen) {
 }
 
 // A damaged file (garbage bytes) never stops the program: reads answer "n/a", a write stores
-// its value and keeps the values that can still be read and the damaged bytes themselves.
+// its value and keeps the values that can still be read.
 TEST(SettingsStore, DamagedFileStillWorks) {
     QByteArray garbage;
     for (int i = 0; i < 4096; ++i) {
@@ -274,27 +291,41 @@ TEST(SettingsStore, DamagedFileStillWorks) {
         if (hadProxy) {
             EXPECT_EQ(ReadSetting(kSection, "Proxy"), "kept");
             EXPECT_EQ(ReadSetting(kSection, "fontname"), "Arial");
-            EXPECT_TRUE(FileBytes(SettingsFilePath()).contains(garbage));
         }
         EXPECT_EQ(Mode(SettingsFilePath()), 0600);
     }
 }
 
-// A file that cannot be read (here a folder in its place) reads as "n/a"; a write reports the
-// file and the reason and destroys nothing.
+// What is not a regular file in the settings file's place (a folder, a FIFO that would block
+// a reader forever) reads as "n/a" at once; a write reports the file and the reason and
+// destroys nothing.
 TEST(SettingsStore, UnreadableFileIsReportedNotOverwritten) {
-    const QString path = SettingsFilePath();
-    ASSERT_TRUE(QDir().mkpath(path + "/inside"));
-    EXPECT_EQ(ReadSetting(kSection, "fontname"), "n/a");
-    try {
-        WriteSetting(kSection, "fontname", "Arial");
-        FAIL() << "the write claimed success";
-    } catch (const std::runtime_error& e) {
-        const QString message = QString::fromUtf8(e.what());
-        EXPECT_TRUE(message.startsWith("Cannot write the settings file " + path + ": "))
-            << e.what();
+    const QList<std::pair<const char*, std::function<bool(const QByteArray&)>>> cases = {
+        {"folder", [](const QByteArray& path) { return QDir().mkpath(path + "/inside"); }},
+        {"fifo", [](const QByteArray& path) { return ::mkfifo(path.constData(), 0600) == 0; }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+        const QString path = SettingsFilePath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(make(QFile::encodeName(path)));
+        const QFileInfo before(path);
+        EXPECT_EQ(ReadSetting(kSection, "fontname"), "n/a");
+        try {
+            WriteSetting(kSection, "fontname", "Arial");
+            ADD_FAILURE() << "the write claimed success";
+        } catch (const std::runtime_error& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.startsWith("Cannot write the settings file " + path + ": "))
+                << e.what();
+        }
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_FALSE(after.isFile());
     }
-    EXPECT_TRUE(QFileInfo(path + "/inside").isDir());
+    qputenv("XDG_CONFIG_HOME", test::TestConfigHome().toLocal8Bit());
 }
 
 // When the settings folder cannot exist at all, reads still answer and writes say why.
@@ -335,6 +366,93 @@ TEST(SettingsStore, FailedWriteLeavesTheOldFile) {
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath())
                   .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Tagwright.ini"});
+}
+
+// Another running copy of the program: writes "<prefix>0" to "<prefix>N-1" one by one.
+TW_CHILD_TASK(WriteSettings) {
+    const QString prefix = args.value(0);
+    const int count = args.value(1).toInt();
+    try {
+        for (int i = 0; i < count; ++i) {
+            WriteSetting(kSection, prefix + QString::number(i),
+                         prefix + " value " + QString::number(i));
+        }
+    } catch (const std::exception& e) {
+        fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+// Two copies of the program storing different values at the same time keep each other's:
+// neither writes back an old reading of the file over the other's change.
+TEST(SettingsStore, TwoProgramsWritingAtOnceKeepEachOthersValues) {
+    WriteSetting(kSection, "fontname", "Arial");
+    const int count = 40;
+    auto first = test::StartChildTask("WriteSettings", {"first", QString::number(count)});
+    auto second = test::StartChildTask("WriteSettings", {"second", QString::number(count)});
+    for (auto* child : {first.get(), second.get()}) {
+        ASSERT_TRUE(child->waitForFinished(120000));
+        EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child->exitCode(), 0);
+    }
+    int missing = 0;
+    for (const QString prefix : {"first", "second"}) {
+        for (int i = 0; i < count; ++i) {
+            const QString key = prefix + QString::number(i);
+            if (ReadSetting(kSection, key) != prefix + " value " + QString::number(i)) {
+                ++missing;
+                ADD_FAILURE() << "lost " << key.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(ReadSetting(kSection, "fontname"), "Arial");
+    EXPECT_EQ(Mode(SettingsFilePath()), 0600);
+    EXPECT_EQ(QDir(QFileInfo(SettingsFilePath()).absolutePath())
+                  .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Tagwright.ini"});
+}
+
+// The settings on a real file system that is full: the write is refused with the reason, and
+// the file keeps every value (a save that ran out of room would leave a cut-off or empty file
+// and report success). Then the same file system read-only.
+TEST(SettingsStore, FullOrReadOnlyFileSystemKeepsTheSettings) {
+    QTemporaryDir dir;
+    test::SmallDisk disk(dir.path(), 64);
+    TW_REQUIRE_MOUNTED(disk);
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    const QString path = SettingsFilePath();
+    // Values of every size, one larger than Qt's write buffer.
+    WriteSetting(kSection, "fontname", "Arial");
+    WriteSetting(kSection, "tbtnCustom1_1t", QString(6000, QLatin1Char('s')));
+    WriteSetting(kSection, "tbtnCustom1_2t", QString(20000, QLatin1Char('t')));
+    const QByteArray before = FileBytes(path);
+    ASSERT_TRUE(disk.Fill());
+
+    const auto expectRefused = [&](const QString& value, const char* reason) {
+        try {
+            WriteSetting(kSection, "fontname", value);
+            ADD_FAILURE() << "the write claimed success";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      "Cannot write the settings file " + path + ": " + reason);
+        }
+        EXPECT_EQ(FileBytes(path), before);
+        EXPECT_EQ(ReadSetting(kSection, "fontname"), "Arial");
+        EXPECT_EQ(ReadSetting(kSection, "tbtnCustom1_2t"), QString(20000, QLatin1Char('t')));
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath())
+                      .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"Tagwright.ini"});
+    };
+    for (const QString value : {"Courier New", "Arial Unicode MS, a longer font name"}) {
+        SCOPED_TRACE(value.toStdString());
+        expectRefused(value, "No space left on device");
+    }
+    ASSERT_TRUE(QFile::remove(dir.filePath(".filler")));
+    ASSERT_TRUE(disk.MakeReadOnly());
+    expectRefused("Courier New", "Read-only file system");
+    qputenv("XDG_CONFIG_HOME", test::TestConfigHome().toLocal8Bit());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "tests/support/ChildTask.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tools/ShellOpen.h"
 
@@ -45,6 +46,9 @@ QString TestConfigHome() {
 }  // namespace tw::test
 
 int main(int argc, char** argv) {
+    if (int exitCode = 0; tw::test::RunChildTask(argc, argv, exitCode)) {
+        return exitCode;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -11,16 +11,17 @@
 #include <csignal>
 #include <functional>
 
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "tests/support/Mounts.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/workspace/slots_harness.h"
 
 namespace tw {
 namespace {
 
+using test::SmallDisk;
 using test::Workspace;
 
 // Files larger than `bytes` cannot be written by this process while it lives (a full disk as
@@ -42,28 +43,6 @@ class FileSizeLimit {
   private:
     rlimit old_{};
     void (*oldHandler_)(int) = nullptr;
-};
-
-// A 64 KB file system mounted on `dir` for the life of the object (root only).
-class SmallDisk {
-  public:
-    explicit SmallDisk(const QString& dir) : dir_(dir.toLocal8Bit()) {
-        QDir().mkpath(dir);
-        mounted_ = ::mount("tmpfs", dir_.constData(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) {
-            ::umount2(dir_.constData(), MNT_DETACH);
-        }
-    }
-    bool Mounted() const { return mounted_; }
-    bool MakeReadOnly() {
-        return ::mount(nullptr, dir_.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-
-  private:
-    QByteArray dir_;
-    bool mounted_ = false;
 };
 
 QStringList Entries(const QString& dir) {
@@ -118,9 +97,7 @@ TEST(FileCommandsFaults, FullFileSystemLeavesTheFileAsItWas) {
     auto& p = test::InstallScriptedPrompts();
     Workspace w;
     SmallDisk disk(w.PathOf("small"));
-    if (!disk.Mounted()) {
-        GTEST_SKIP() << "cannot mount a small file system here";
-    }
+    TW_REQUIRE_MOUNTED(disk);
     const QString path = w.Write("small/page.html", kOnDisk);
     ExpectFailedSaveKeepsEverything(
         w, p, path, [] {}, [&] { return w.Files().SaveDocument(); });
@@ -189,9 +166,10 @@ TEST(FileCommandsFaults, UnwritablePlaceLeavesTheFileAsItWas) {
     auto& p = test::InstallScriptedPrompts();
     Workspace w;
     SmallDisk disk(w.PathOf("locked"));
+    // Root ignores permissions: only a read-only file system stops it.
     const bool root = ::geteuid() == 0;
-    if (root && !disk.Mounted()) {
-        GTEST_SKIP() << "root ignores permissions and cannot mount a file system here";
+    if (root) {
+        TW_REQUIRE_MOUNTED(disk);
     }
     const QString path = w.Write("locked/page.html", kOnDisk);
     const QString folder = QFileInfo(path).path();

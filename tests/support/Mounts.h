@@ -1,0 +1,50 @@
+#pragma once
+// Small file systems for tests of full disks and read-only places. Mounting needs the right to
+// mount (root, as in CI). Where it is missing the tests skip with the reason, so the log shows
+// what did not run; with TW_REQUIRE_MOUNTS=1 in the environment (CI sets it) they fail instead,
+// so they cannot quietly stop running there.
+
+#include <QByteArray>
+#include <QString>
+
+namespace tw::test {
+
+// A tmpfs of `kilobytes` mounted on `dir` (created when missing) for the life of the object.
+// The mount is made in a mount namespace of this test process's own, so the rest of the
+// machine never sees it and it cannot outlive the test.
+class SmallDisk {
+  public:
+    explicit SmallDisk(const QString& dir, int kilobytes = 64);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    // Why the file system could not be mounted ("" when it was).
+    QString Why() const { return why_; }
+    // Remounts it read-only; false when that failed.
+    bool MakeReadOnly();
+    // Takes up all the room that is left.
+    bool Fill();
+
+  private:
+    QByteArray dir_;
+    bool mounted_ = false;
+    QString why_;
+};
+
+// True when tests must not skip for lack of mount rights (TW_REQUIRE_MOUNTS=1).
+bool MountsRequired();
+
+}  // namespace tw::test
+
+// Skips the test, or fails it where mounts are required, when `disk` is not mounted.
+#define TW_REQUIRE_MOUNTED(disk)                                                                   \
+    do {                                                                                           \
+        if (!(disk).Mounted()) {                                                                   \
+            if (::tw::test::MountsRequired()) {                                                    \
+                FAIL() << "cannot mount a small file system: " << qPrintable((disk).Why());        \
+            }                                                                                      \
+            GTEST_SKIP() << "cannot mount a small file system here: " << qPrintable((disk).Why()); \
+        }                                                                                          \
+    } while (false)
