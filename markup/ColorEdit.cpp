@@ -1,6 +1,7 @@
 #include "markup/ColorEdit.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 
 #include "base/ColorConstants.h"
@@ -15,8 +16,13 @@ TColorEdit::TColorEdit(QWidget* parent) : QComboBox(parent) {
     // No completion: the text keeps the letter case the user types.
     setCompleter(nullptr);
     for (const NamedColor& named : NamedColors()) {
+        // A grey frame keeps the white swatch visible.
         QPixmap swatch(12, 12);
         swatch.fill(QColor::fromRgb(named.rgb));
+        QPainter frame(&swatch);
+        frame.setPen(Qt::gray);
+        frame.drawRect(0, 0, 11, 11);
+        frame.end();
         addItem(QIcon(swatch), QStringLiteral("cl") + QLatin1String(named.name));
     }
     setCurrentIndex(-1);
