@@ -151,7 +151,7 @@ TEST_F(OpenFilesTest, AMissingFileIsReportedNothingIsCreatedAndTheOthersStillOpe
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString b = Write(QStringLiteral("b.html"), "b\n");
     main_->OpenFiles({missing, folder, b});
-    const QStringList errors = prompts.texts(QStringLiteral("error"));
+    const QStringList errors = prompts.takeErrors();
     ASSERT_EQ(errors.size(), 2);
     EXPECT_TRUE(errors[0].contains(missing));
     EXPECT_TRUE(errors[1].contains(folder));
