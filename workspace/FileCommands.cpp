@@ -196,6 +196,16 @@ bool TFileCommands::LoadIntoActiveSlot(const QString& path) {
         }
         DecodedText decoded = DecodeFileBytes(raw);
         raw = QByteArray();  // only one copy of a large file at a time
+        // A legacy file can grow as UTF-8 (most Windows-1252 bytes above 0x7F take two or
+        // three bytes): the editor's positions must still fit.
+        if (decoded.utf8.size() > kLargestText) {
+            return QStringLiteral(
+                       "Cannot open \"%1\": its text takes %2 bytes in the editor, "
+                       "more than the %3 it can hold.")
+                .arg(path)
+                .arg(decoded.utf8.size())
+                .arg(kLargestText);
+        }
         TMemoSource* source = slots_.Source(slot);
         source->LoadUtf8(decoded.utf8, decoded.newBreaks);
         decoded.utf8 = QByteArray();

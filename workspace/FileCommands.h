@@ -44,6 +44,8 @@ class TFileCommands : public QObject {
 // The largest file Open reads: the editor counts positions in 32 bits, and a page larger than
 // this is not a hand-written page.
 inline constexpr qint64 kLargestFile = qint64(1) << 30;
+// The largest text the editor holds, as UTF-8 (a file's bytes may take more room decoded).
+inline constexpr qint64 kLargestText = (qint64(1) << 31) - (qint64(1) << 24);
 
 // A file name that Save cannot use: shorter than 4 characters or "Untitled" (a new document,
 // the single-space name of the first tab at start, an empty ActiveFileName).
