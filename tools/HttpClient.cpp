@@ -341,6 +341,9 @@ bool THttpClient::Get(const QString& url) {
     }
     loop_ = nullptr;
     timer_->stop();
+    if (!done_) {
+        aborted_ = true;  // the loop ended from outside (the program is quitting)
+    }
 
     const CURLcode result = aborted_ ? CURLE_ABORTED_BY_CALLBACK : t.result;
     const bool wasDone = done_;

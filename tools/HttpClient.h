@@ -65,7 +65,8 @@ class THttpClient : public QObject {
     // a time-out or Abort(). Redirects are followed. A GET while one waits returns false.
     bool Get(const QString& url);
     bool Busy() const { return loop_ != nullptr; }
-    // Ends a waiting GET at once (it returns false); nothing when none waits.
+    // Ends a waiting GET at once (it returns false); nothing when none waits. A GET whose
+    // wait is ended from outside (the program quits) counts as aborted too.
     void Abort();
     bool Aborted() const { return aborted_; }
 

@@ -125,7 +125,10 @@ void TVersionCheck::Run(const QString& ownVersion) {
     client_.SetProxyCredentials(options.proxyUser, options.proxyPassword);
     client_.SetCredentials(options.user, options.password);
 
-    if (!client_.Get(VersionFileAddress()) && !cancelled_) {
+    const bool ok = client_.Get(VersionFileAddress());
+    // Cancelled, or the program quits while the GET waits: nothing more to say.
+    cancelled_ = cancelled_ || client_.Aborted();
+    if (!ok && !cancelled_) {
         Prompts::get().beep();
     }
     if (!cancelled_) {
