@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 
 #include "base/Prompts.h"
@@ -94,6 +95,32 @@ void TFilePane::makeModels() {
     }
     connect(tree_.selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { folderPicked(current); });
+    // The folders on the way to the one shown are read in the background and sorted after;
+    // while they arrive the picked folder is brought into view again, until its own folder
+    // has been read (then the user's scrolling is left alone).
+    follow_ = new QTimer(this);
+    follow_->setSingleShot(true);
+    follow_->setInterval(50);
+    connect(follow_, &QTimer::timeout, this, [this] {
+        tree_.scrollTo(tree_.currentIndex());
+        if (followDone_) {
+            following_ = false;
+        }
+    });
+    const auto arrived = [this] {
+        if (following_) {
+            follow_->start();
+        }
+    };
+    connect(folderModel_, &QFileSystemModel::layoutChanged, this, arrived);
+    connect(folderModel_, &QFileSystemModel::rowsInserted, this, arrived);
+    connect(folderModel_, &QFileSystemModel::directoryLoaded, this,
+            [this, arrived](const QString& path) {
+                if (path == folderModel_->filePath(tree_.currentIndex())) {
+                    followDone_ = true;
+                }
+                arrived();
+            });
 }
 
 void TFilePane::ShowFolder(const QString& folder) {
@@ -103,6 +130,8 @@ void TFilePane::ShowFolder(const QString& folder) {
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) {
         tree_.expand(up);
     }
+    following_ = true;
+    followDone_ = false;
     if (index.isValid() && tree_.currentIndex() != index) {
         tree_.setCurrentIndex(index);  // the list follows
     } else {

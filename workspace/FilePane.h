@@ -17,6 +17,7 @@ class QFileSystemModel;
 class QListView;
 class QMenu;
 class QModelIndex;
+class QTimer;
 class QTreeView;
 
 namespace tw {
@@ -60,6 +61,9 @@ class TFilePane : public QObject {
     QMenu* PupRFlistbox1 = nullptr;
     QFileSystemModel* folderModel_ = nullptr;  // folders only
     QFileSystemModel* fileModel_ = nullptr;    // the files of one folder
+    QTimer* follow_ = nullptr;                 // brings the picked folder into view
+    bool following_ = false;                   // while the way to it is being read
+    bool followDone_ = false;                  // its own folder has been read
 };
 
 }  // namespace tw

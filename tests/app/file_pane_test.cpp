@@ -75,11 +75,14 @@ class FilePane : public ::testing::Test {
     QListView* list = nullptr;
 };
 
-// The start-up folder is picked in the tree and listed, files only; the tree shows folders
-// only.
+// The start-up folder is picked in the tree, in view once the way to it has been read, and
+// listed, files only; the tree shows folders only.
 TEST_F(FilePane, ShowsTheStartUpFolder) {
     EXPECT_EQ(pane->Folder(), folder.path());
-    EXPECT_EQ(pane->FolderModel()->filePath(main->FolderTree()->currentIndex()), folder.path());
+    QTreeView* tree = main->FolderTree();
+    EXPECT_EQ(pane->FolderModel()->filePath(tree->currentIndex()), folder.path());
+    EXPECT_TRUE(WaitFor(
+        [&] { return tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())); }));
     EXPECT_TRUE(item("page.html").isValid());
     EXPECT_TRUE(item("notes.txt").isValid());
     EXPECT_TRUE(pane->FolderModel()->filter() & QDir::AllDirs);
