@@ -1,35 +1,50 @@
-# make run   installs what is missing, builds and starts Tagwright
-# make test  the same, then runs the whole test suite headless
+# make run   installs what building and running need, builds the program alone and starts it
+# make test  also installs the test tools, builds the tests and benchmarks and runs the suite
+#            headless
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps configure build run test test-asan bench clean format install package screenshots
+.PHONY: all deps test-deps configure configure-tests build run test test-asan bench clean format install package screenshots
 
 all: build
 
 deps:
 	@scripts/install-deps
 
+# The test tools and data too (GoogleTest, Google Benchmark, Xvfb, ...).
+test-deps:
+	@scripts/install-deps --test
+
+# A build folder that make run sets up holds the program alone, so it needs none of the test
+# tools; make test adds the tests and benchmarks to it.
+PROGRAM_ONLY := $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DTAGWRIGHT_TESTS=OFF -DTAGWRIGHT_BENCH=OFF)
+
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
-	    -DTAGWRIGHT_WERROR=$(WERROR) >/dev/null
+	    -DTAGWRIGHT_WERROR=$(WERROR) $(PROGRAM_ONLY) >/dev/null
 
+# The program and the helper it runs.
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake --build $(BUILD_DIR) --target tagwright -j $(JOBS)
 
 run: build
 	$(BUILD_DIR)/tagwright
 
-test: build
+configure-tests: test-deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	    -DTAGWRIGHT_WERROR=$(WERROR) -DTAGWRIGHT_TESTS=ON -DTAGWRIGHT_BENCH=ON >/dev/null
+
+test: configure-tests
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 ASAN_DIR ?= build-asan
 SAN_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer
-test-asan: deps
+test-asan: test-deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAGWRIGHT_BENCH=OFF \
 	    -DCMAKE_CXX_FLAGS="-O1 $(SAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)" \
 	    -DTAGWRIGHT_WERROR=$(WERROR) >/dev/null
@@ -38,7 +53,7 @@ test-asan: deps
 	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --output-on-failure -j $(JOBS) --timeout 600
 
-bench: build
+bench: configure-tests
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 
 format:
@@ -54,7 +69,7 @@ package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
 # Photographs every window on a private Xvfb into docs/screenshots/.
-screenshots: build
+screenshots: test-deps build
 	scripts/screenshots.sh $(BUILD_DIR)
 
 clean:
