@@ -247,6 +247,37 @@ TEST(Browser, PreviewAndProductPage) {
               "http://www.tagwright.example/html/software/Tagwright.html");
 }
 
+// A document never saved and not changed: its placeholder goes to the desktop unchanged,
+// without a message (right after start the name is empty and nothing is opened).
+TEST(Browser, PreviewOfANeverSavedDocument) {
+    auto& prompts = test::InstallScriptedPrompts();
+    QList<QUrl> opened;
+    ScopedShellOpener recorder([&](const QUrl& url) { opened << url; });
+    auto main = StartProgram();
+    Click(*main, "tbtnViewinBrowser");
+    EXPECT_TRUE(opened.isEmpty());
+    Click(*main, "tbtnNew");
+    Click(*main, "tbtnViewinBrowser");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].fileName().toStdString(), "Untitled");
+    EXPECT_EQ(prompts.shown.size(), 0);
+}
+
+// The results pane is plain text the user may edit, with both scroll bars; Tab types a tab.
+TEST(ResultsPane, EditableWithBothScrollBars) {
+    auto main = StartProgram();
+    QPlainTextEdit* pane = main->ResultsPane();
+    EXPECT_FALSE(pane->isReadOnly());
+    EXPECT_EQ(pane->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    pane->setFocus();
+    QTest::keyClicks(pane, "a");
+    QTest::keyClick(pane, Qt::Key_Tab);
+    EXPECT_EQ(pane->toPlainText().toStdString(), "a\t");
+    EXPECT_EQ(main->EditorSplitter()->widget(1), pane);
+}
+
 // The menu's version check against the test's server: the message, the thank-you text in
 // the status panel, the menu item disabled while the GET waits and enabled after.
 TEST(CheckForNewVersion, FromTheHelpMenu) {
