@@ -223,6 +223,7 @@ TEST_F(EditorCommands, FindNextWithBlockScopeAndNoBlockShowsTheError) {
     EXPECT_NO_THROW(Click(*main, "mnuFindNext1"));
     main->activateWindow();
     main->View()->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return main->View()->hasFocus(); }));
     EXPECT_NO_THROW(QTest::keyClick(main->View(), Qt::Key_F3));
     EXPECT_EQ(Show(doc()), "|ab ab");
     ASSERT_EQ(prompts.shown.size(), 2);
