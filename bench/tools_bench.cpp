@@ -164,8 +164,14 @@ int Validate(const QString& page, int rounds) {
     }
     const int reportLines = main->ResultsPane()->document()->blockCount();
     std::printf("report: %d lines in the results pane\n", reportLines);
-    std::printf("median: tidy alone %.0f ms, Validate HTML %.0f ms, our overhead %.0f ms\n",
-                Median(alone), Median(whole), Median(whole) - Median(alone));
+    std::vector<double> extra;
+    for (size_t i = 0; i < alone.size(); ++i) {
+        extra.push_back(whole[i] - alone[i]);
+    }
+    std::printf(
+        "median: tidy alone %.0f ms, Validate HTML %.0f ms; our overhead (median of "
+        "the rounds' differences) %.0f ms\n",
+        Median(alone), Median(whole), Median(extra));
     return 0;
 }
 
