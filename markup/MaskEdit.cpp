@@ -89,7 +89,8 @@ void TMaskEdit::focusOutEvent(QFocusEvent* event) {
     // After the focus change is done; a press of Okay may have reported it meanwhile.
     QPointer<TMaskEdit> self(this);
     QTimer::singleShot(0, this, [self] {
-        if (self && !self->IsComplete() && self->MaskText() != self->reported_) {
+        if (self && self->isVisible() && !self->IsComplete() &&
+            self->MaskText() != self->reported_) {
             self->ValidateEdit();
         }
     });
