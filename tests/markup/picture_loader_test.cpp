@@ -435,6 +435,15 @@ TEST_F(PictureFiles, MetafileHelperFailuresAreErrors) {
     EXPECT_TRUE(LoadPicture(wmf).ok());
 }
 
+// libwmf draws text in a font 32768 units high for minutes: the helper is stopped when its
+// time is up, and the editor reports it.
+TEST_F(PictureFiles, MetafileThatTakesTooLongIsStopped) {
+    SetPictureHelper({}, 2000);
+    const LoadedPicture picture = LoadPicture(kFixtures + "/slow/huge-font-text.wmf");
+    SetPictureHelper({});
+    EXPECT_EQ(picture.error, QStringLiteral("The metafile (WMF) took too long to read."));
+}
+
 // The helper's answers are checked before use: nothing larger than the clip, nothing cut
 // short, nothing malformed becomes a picture.
 TEST(PictureHelperReply, OnlyWellFormedRepliesWithinTheClipAreAccepted) {
@@ -462,6 +471,8 @@ TEST(PictureHelperReply, OnlyWellFormedRepliesWithinTheClipAreAccepted) {
 // Every file kept under the fixtures folder - the fuzzing corpus and the inputs that found
 // faults - loads as an error or a bounded picture, through the same path as the dialog.
 TEST(PictureFixtures, EveryKeptFileLoadsOrFailsCleanly) {
+    // A file the helper cannot finish in time is an error too; no need to wait long for it.
+    SetPictureHelper({}, 3000);
     QDirIterator files(kFixtures, QDir::Files, QDirIterator::Subdirectories);
     int count = 0;
     while (files.hasNext()) {
@@ -474,6 +485,7 @@ TEST(PictureFixtures, EveryKeptFileLoadsOrFailsCleanly) {
         ExpectBounded(LoadPicture(path), QSize(90, 90), name);
         ExpectBounded(LoadPicture(path, QSize(7, 5)), QSize(7, 5), name);
     }
+    SetPictureHelper({});
     EXPECT_GT(count, 0);
 }
 
