@@ -77,6 +77,9 @@ class QtPrompts final : public Prompts {
     FontChoice chooseFont(const QFont& initial, const QColor& initialColor,
                           const std::function<void(const QFont&)>& onApply) override {
         QFontDialog dialog(initial, dialogParent());
+        // Qt's own dialog even where the desktop offers a native one: only Qt's has a button
+        // box to put Apply in.
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
         // The dialog's Apply button hands the current font to the caller.
         if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
             QPushButton* apply = buttons->addButton(QDialogButtonBox::Apply);
