@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs every picture fuzz target in turn for the given number of seconds, on a corpus seeded
-# with real pictures (make_seeds) and the files kept under tests/fixtures/pictures.
+# with real pictures (make_seeds) and the files kept under tests/fixtures/pictures. To keep a
+# new minimised corpus as test fixtures afterwards:
+#   <build>/fuzz_<target> -merge=1 <empty folder> <build>/corpus/<target>
+#   fuzz/export_corpus.py <that folder> <target>
 #   fuzz/run.sh <fuzz build folder> [seconds per target] [target...]
 # Faults are written to <build>/artifacts/<target>/; a target stops at the first fault in
 # our own code. The metafile targets go on past faults inside libwmf and libemf2svg (the
@@ -24,14 +27,23 @@ for t in "${targets[@]}"; do
   case $t in
     jpeg) cp -n "$build"/seeds/*.jpg "$corpus"/ ;;
     gif) cp -n "$build"/seeds/*.gif "$corpus"/ ;;
-    wmf) find "$fixtures" -name '*.wmf' -exec cp -n {} "$corpus"/ \; ;;
-    emf) find "$fixtures" -name '*.emf' -exec cp -n {} "$corpus"/ \; ;;
+    wmf | emf)
+      # The metafiles kept as fixtures (the slow/ ones would only time out). The targets also
+      # take series of records (first byte "R", see MetafileBuilder.h) and find such inputs.
+      find "$fixtures" -name "*.$t" -not -path '*/slow/*' -not -path '*/corpus/*' \
+        -exec cp -n {} "$corpus"/ \; ;;
     detect)
       # The first two bytes choose the extension and the clip (see fuzz_detect.cpp).
-      for f in "$build"/seeds/*; do
-        printf '\x00\x59' | cat - "$f" >"$corpus/$(basename "$f")"
+      for f in "$build"/seeds/* "$fixtures"/corpus/detect/*; do
+        [[ -f $f ]] || continue
+        case ${f##*.} in wmf) b='\x01' ;; jpg) b='\x02' ;; gif) b='\x03' ;; bmp) b='\x04' ;;
+          ico) b='\x05' ;; emf) b='\x06' ;; txt) b='\x07' ;; *) b='\x00' ;; esac
+        printf "$b\\x59" | cat - "$f" >"$corpus/$(basename "$f")"
       done ;;
   esac
+  if [[ $t != detect && -d $fixtures/corpus/$t ]]; then
+    cp -n "$fixtures/corpus/$t"/* "$corpus"/
+  fi
   extra=()
   if [[ $t == wmf || $t == emf ]]; then
     extra=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
