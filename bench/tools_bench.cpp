@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -162,6 +163,36 @@ int Validate(const QString& page, int rounds) {
                         command);
         }
     }
+    // The same command with a stand-in checker that only copies tidy's report into place:
+    // what is left is our own work (process start, reading, the pane, clean-up).
+    QTemporaryDir stand;
+    {
+        QTemporaryDir folder;
+        tw::RunProcessAndWait(checker, {QStringLiteral("-f"), QStringLiteral("errs.txt"), page},
+                              folder.path(), tw::kCheckerTimeoutMs);
+        QFile::copy(folder.filePath(QStringLiteral("errs.txt")),
+                    stand.filePath(QStringLiteral("report.txt")));
+        QFile script(stand.filePath(QStringLiteral("tidy")));
+        script.open(QIODevice::WriteOnly);
+        script.write("#!/bin/sh\nexec cp \"$(dirname \"$0\")/report.txt\" \"$2\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+    }
+    main->HtmlCheck()->SetChecker(stand.filePath(QStringLiteral("tidy")));
+    std::vector<double> ours;
+    for (int round = 0; round < rounds; ++round) {
+        main->ResultsPane()->clear();
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        validate->trigger();
+        main->ResultsPane()->viewport()->repaint();
+        ours.push_back(Ms(timer));
+    }
+    main->HtmlCheck()->SetChecker(QString());
+    std::printf("with a checker that only copies the report into place: median %.0f ms\n",
+                Median(ours));
+
     const int reportLines = main->ResultsPane()->document()->blockCount();
     std::printf("report: %d lines in the results pane\n", reportLines);
     std::vector<double> extra;

@@ -65,9 +65,9 @@ void THtmlCheck::Run(const TMemoSource* document, const QString& documentPath) {
         prompts.message(QStringLiteral("Error occurred processing error file."));
         return;
     }
-    const ReportView view = MakeReportView(ReportLines(run.report));
-    pane_.setPlainText(view.lines.join(QLatin1Char('\n')));
-    if (view.caretToTop) {
+    bool caretToTop = false;
+    pane_.setPlainText(ReportPaneText(run.report, &caretToTop));
+    if (caretToTop) {
         pane_.repaint();
         QTextCursor top(pane_.document());
         top.movePosition(QTextCursor::Start);

@@ -41,6 +41,41 @@ ReportView MakeReportView(const QStringList& reportLines) {
     return view;
 }
 
+QString ReportPaneText(const QByteArray& fileBytes, bool* caretToTop) {
+    QString report = QString::fromUtf8(fileBytes);
+    if (report.contains(QLatin1Char('\r'))) {
+        report.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        report.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    if (report.endsWith(QLatin1Char('\n'))) {
+        report.chop(1);
+    }
+    const qsizetype reportLines = fileBytes.isEmpty() ? 0 : report.count(QLatin1Char('\n')) + 1;
+    const bool cut = reportLines + 2 > 8;
+    if (caretToTop) {
+        *caretToTop = cut;
+    }
+    if (cut) {
+        // Keep everything before the fifth line from the end; those five become empty.
+        qsizetype at = report.size();
+        for (int breaks = 0; breaks < 5; ++breaks) {
+            at = report.lastIndexOf(QLatin1Char('\n'), at - 1);
+        }
+        report.truncate(at + 1);
+        report += QLatin1String("\n\n\n\n");
+    }
+    QString text;
+    text.reserve(report.size() + 140);
+    text += ReportIntroLine1();
+    text += QLatin1Char('\n');
+    text += ReportIntroLine2();
+    if (reportLines > 0) {
+        text += QLatin1Char('\n');
+        text += report;
+    }
+    return text;
+}
+
 QStringList ReportLines(const QByteArray& fileBytes) {
     QString text = QString::fromUtf8(fileBytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -36,6 +36,11 @@ struct ReportView {
 };
 ReportView MakeReportView(const QStringList& reportLines);
 
+// The same as one text for the pane (lines joined by "\n"), made straight from the report
+// file's bytes without a list of lines: a report of a hundred thousand lines is common for a
+// big page.
+QString ReportPaneText(const QByteArray& fileBytes, bool* caretToTop = nullptr);
+
 // The report file's text as lines (CR LF, LF or CR breaks; one trailing break adds no line).
 QStringList ReportLines(const QByteArray& fileBytes);
 

@@ -64,6 +64,26 @@ TEST(ReportView, ReportFileLines) {
     EXPECT_TRUE(ReportLines("").isEmpty());
 }
 
+// The pane's text made straight from the report file is the lines above, joined.
+TEST(ReportView, PaneTextFromTheFileBytes) {
+    QList<QByteArray> files = {"", "\n", "\r\n", "one", "one\n", "a\r\nb\rc\n\n"};
+    for (int count : {5, 6, 7, 8, 20}) {
+        QByteArray file;
+        for (int i = 1; i <= count; ++i) {
+            file += "line " + QByteArray::number(i) + (i % 2 ? "\r\n" : "\n");
+        }
+        files << file << file.chopped(1);
+    }
+    for (const QByteArray& file : files) {
+        const ReportView view = MakeReportView(ReportLines(file));
+        bool top = !view.caretToTop;
+        EXPECT_EQ(ReportPaneText(file, &top).toStdString(),
+                  view.lines.join(QLatin1Char('\n')).toStdString())
+            << file.toStdString();
+        EXPECT_EQ(top, view.caretToTop) << file.toStdString();
+    }
+}
+
 // Report lines that name a place give it; any other line gives nothing.
 TEST(ReportPosition, ReadFromReportLines) {
     struct Case {
