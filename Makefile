@@ -66,6 +66,7 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(CMAKE_INSTALL_PREFIX)"
 
 package: build
+	@scripts/install-deps --package
 	cd $(BUILD_DIR) && cpack -G DEB
 
 # Photographs every window on a private Xvfb into docs/screenshots/.

@@ -2,6 +2,8 @@
 # it as a .deb (make package): the program, its desktop entry, its icon in the hicolor theme
 # and its AppStream description.
 include(GNUInstallDirs)
+# make install and make package take what make build built; they need not build the tests.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(TW_APP_ID org.tagwright.Tagwright)
 install(TARGETS tagwright RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
