@@ -11,11 +11,14 @@
 
 #include <functional>
 
+#include "base/DialogFrame.h"
 #include "markup/InsertMarkup.h"
 
 class QAbstractButton;
 
 namespace tw {
+
+struct FileDialogSpec;
 
 // Where a tag dialog writes: both are asked afresh at the moment of writing.
 struct TagTarget {
@@ -40,7 +43,7 @@ class TTagDialog : public QWidget {
     QAbstractButton* CancelButton() const { return cancel_; }
 
     // Shows the dialog, or brings it to the front when it is already shown.
-    void ShowAndRaise();
+    void ShowAndRaise() { tw::ShowAndRaise(*this); }
 
     // Okay: writes the markup into the active document and hides the dialog (or, when a
     // field cannot be converted, shows why, writes nothing and stays open).
@@ -49,39 +52,35 @@ class TTagDialog : public QWidget {
     virtual void rbtnCancelClick();
 
     // The hover faces of the two buttons.
-    void rbtnOkayMouseEnter();
-    void rbtnOkayMouseLeave();
-    void rbtnCancelMouseEnter();
-    void rbtnCancelMouseLeave();
+    void rbtnOkayMouseEnter() { faces_->OkayEnter(); }
+    void rbtnOkayMouseLeave() { faces_->OkayLeave(); }
+    void rbtnCancelMouseEnter() { faces_->CancelEnter(); }
+    void rbtnCancelMouseLeave() { faces_->CancelLeave(); }
 
-    // The face colour the hover gives each button ("lime", "red"), empty for the plain face.
-    static QString HoverFace(const QAbstractButton& button);
+    // The face colour the hover gives a button ("lime", "red"), empty for the plain face.
+    static QString HoverFace(const QAbstractButton& button) {
+        return TOkayCancelFaces::HoverFace(button);
+    }
 
   protected:
     // While alive, the program's boxes and file dialogs open over this dialog: opened over the
     // main window, a modal dialog could hide behind a tag dialog that stays on top.
-    class PromptsOverThis {
-      public:
-        explicit PromptsOverThis(QWidget* dialog);
-        ~PromptsOverThis();
-        PromptsOverThis(const PromptsOverThis&) = delete;
-        PromptsOverThis& operator=(const PromptsOverThis&) = delete;
-
-      private:
-        QWidget* previous_;
-    };
+    using PromptsOverThis = TPromptsOver;
+    // The file dialog `spec` describes, opened over this dialog: the chosen path, or an empty
+    // string when cancelled.
+    QString OpenFileOverThis(const FileDialogSpec& spec);
 
     // Wires the frame's two buttons: hand cursors, no default button, hover colours, Okay to
     // rbtnOkayClick and Cancel to rbtnCancelClick. Call once, after the fields are laid out.
     void SetupFrame(QAbstractButton* okay, QAbstractButton* cancel);
     // The first showing centres the dialog on the desktop.
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     TagTarget target_;
     QAbstractButton* okay_ = nullptr;
     QAbstractButton* cancel_ = nullptr;
+    TOkayCancelFaces* faces_ = new TOkayCancelFaces(FaceText::Palette, this);  // a child
     bool placed_ = false;
 };
 

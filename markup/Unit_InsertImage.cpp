@@ -57,11 +57,7 @@ void TfrmInsertImage::process_relative_path() {
 void TfrmInsertImage::btnBrowseClick() {
     ui_->Shape1->lower();
     ui_->EditImgSource->clear();
-    QString picked;
-    {
-        PromptsOverThis over(this);
-        picked = Prompts::get().openFile(OpenPictureDialog1());
-    }
+    const QString picked = OpenFileOverThis(OpenPictureDialog1());
     if (picked.isEmpty()) {
         return;
     }

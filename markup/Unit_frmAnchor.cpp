@@ -39,11 +39,7 @@ void TfrmAnchor::process_relative_path() {
 
 void TfrmAnchor::btnHREFbClick() {
     ui_->EditHREF->clear();
-    QString picked;
-    {
-        PromptsOverThis over(this);
-        picked = Prompts::get().openFile(OpenDialog1());
-    }
+    const QString picked = OpenFileOverThis(OpenDialog1());
     if (picked.isEmpty()) {
         return;
     }

@@ -3,15 +3,14 @@
 #include "markup/Unit_frmCBtn.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QLineEdit>
 
 #include <exception>
 
+#include "base/DialogFrame.h"
 #include "base/Prompts.h"
 #include "markup/CustomButtons.h"
 #include "markup/TagToolbar.h"
@@ -23,11 +22,6 @@ namespace tw {
 namespace {
 
 const QString kSection = QStringLiteral("Settings");
-// Hover faces in plain colours; a frame of its own keeps the style from shading the face.
-const QString kOkayHover = QStringLiteral(
-    "QPushButton { background-color: #00FF00; border: 1px solid #7A7A7A; border-radius: 2px; }");
-const QString kCancelHover = QStringLiteral(
-    "QPushButton { background-color: #FF0000; border: 1px solid #7A7A7A; border-radius: 2px; }");
 
 // Runs a handler that writes settings; a failed write is shown in the error box and ends
 // the handler there, so the dialog never hides as if the definition had been stored.
@@ -58,9 +52,7 @@ TfrmCBtn::TfrmCBtn(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::
     // A window of its own even with a parent: caption, system menu and minimise box.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    CentreOnDesktop(*this);
 
     connect(ui_->EditBTNtext, &QLineEdit::textEdited, this, &TfrmCBtn::EditBTNtextChange);
     connect(ui_->rbtnOkay, &QPushButton::clicked, this, &TfrmCBtn::rbtnOkayClick);
@@ -85,9 +77,7 @@ void TfrmCBtn::process_custom_buttons() {
 }
 
 void TfrmCBtn::ShowAndRaise() {
-    show();
-    raise();
-    activateWindow();
+    tw::ShowAndRaise(*this);
 }
 
 QString TfrmCBtn::currentKey() const {
@@ -153,16 +143,16 @@ void TfrmCBtn::btnCancelClick() {
 }
 
 void TfrmCBtn::rbtnOkayMouseEnter() {
-    ui_->rbtnOkay->setStyleSheet(kOkayHover);
+    SetFace(ui_->rbtnOkay, Face::Okay);
 }
 void TfrmCBtn::rbtnOkayMouseLeave() {
-    ui_->rbtnOkay->setStyleSheet(QString());
+    SetFace(ui_->rbtnOkay, Face::Plain);
 }
 void TfrmCBtn::btnCancelMouseEnter() {
-    ui_->btnCancel->setStyleSheet(kCancelHover);
+    SetFace(ui_->btnCancel, Face::Cancel);
 }
 void TfrmCBtn::btnCancelMouseLeave() {
-    ui_->btnCancel->setStyleSheet(QString());
+    SetFace(ui_->btnCancel, Face::Plain);
 }
 
 bool TfrmCBtn::eventFilter(QObject* watched, QEvent* event) {

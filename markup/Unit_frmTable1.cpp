@@ -63,11 +63,7 @@ TableFields TfrmTable1::Fields() const {
 
 void TfrmTable1::btnOpenFileClick() {
     ui_->EditBackImage->clear();
-    QString picked;
-    {
-        PromptsOverThis over(this);
-        picked = Prompts::get().openFile(OpenPictureDialog1());
-    }
+    const QString picked = OpenFileOverThis(OpenPictureDialog1());
     if (picked.isEmpty()) {
         return;
     }

@@ -8,6 +8,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+#include "base/DialogFrame.h"
+#include "prefs/ConnectionSettings.h"
+
 class QAbstractButton;
 
 namespace tw {
@@ -18,28 +23,21 @@ class TPrefsWindow : public QWidget {
     explicit TPrefsWindow(QWidget* parent = nullptr, Qt::WindowFlags extraFlags = {});
 
     // Shows the window, or brings it to the front when it is already shown.
-    void ShowAndRaise();
+    void ShowAndRaise() { tw::ShowAndRaise(*this); }
 
     // The hover faces of the two buttons.
-    void rbtnOkayMouseEnter();
-    void rbtnOkayMouseLeave();
-    void rbtnCancelMouseEnter();
-    void rbtnCancelMouseLeave();
+    void rbtnOkayMouseEnter() { faces_->OkayEnter(); }
+    void rbtnOkayMouseLeave() { faces_->OkayLeave(); }
+    void rbtnCancelMouseEnter() { faces_->CancelEnter(); }
+    void rbtnCancelMouseLeave() { faces_->CancelLeave(); }
     // The face colour the hover gives a button ("lime", "red"), empty for the plain face.
-    static QString HoverFace(const QAbstractButton& button);
+    static QString HoverFace(const QAbstractButton& button) {
+        return TOkayCancelFaces::HoverFace(button);
+    }
 
     // Boxes and dialogs asked for while one lives open over `window`, so that a window that
     // stays on top cannot hide them.
-    class PromptsOver {
-      public:
-        explicit PromptsOver(QWidget* window);
-        ~PromptsOver();
-        PromptsOver(const PromptsOver&) = delete;
-        PromptsOver& operator=(const PromptsOver&) = delete;
-
-      private:
-        QWidget* previous_;
-    };
+    using PromptsOver = TPromptsOver;
 
   protected:
     // Runs each time the window becomes visible.
@@ -48,16 +46,18 @@ class TPrefsWindow : public QWidget {
     virtual void FormClose() {}
     // Repaints the window that owns this one (the main window).
     void RepaintOwner();
+    // Okay's end: stores the settings `writes` makes in `section` and closes the window. When
+    // they cannot be made (a field that is not a number) or written, the error box says why over
+    // this window, nothing more is written and the window stays open, not closing as if stored.
+    void StoreAndClose(const QString& section, const std::function<SettingWrites()>& writes);
     // Hand cursors, no default button and the hover faces for Okay and Cancel.
     void SetupButtons(QAbstractButton* okay, QAbstractButton* cancel);
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QAbstractButton* okay_ = nullptr;
-    QAbstractButton* cancel_ = nullptr;
+    TOkayCancelFaces* faces_ = new TOkayCancelFaces(FaceText::Black, this);  // a child
     bool placed_ = false;
 };
 

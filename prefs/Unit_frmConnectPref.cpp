@@ -11,9 +11,6 @@
 #include <QProxyStyle>
 #include <QPushButton>
 
-#include <exception>
-
-#include "base/Prompts.h"
 #include "prefs/ConnectionSettings.h"
 #include "settings/ini_proc.h"
 #include "ui_Unit_frmConnectPref.h"
@@ -148,17 +145,8 @@ void TfrmConnectPref::rbtnOkayClick() {
     fields.auserid = ui_->txtUserid->text();
     fields.apass = ui_->txtPass->text();
 
-    try {
-        // Throws before anything is written when a port is not a number.
-        for (const SettingWrite& write : ConnectionSettingWrites(fields)) {
-            WriteSetting(kSection, write.first, write.second);
-        }
-    } catch (const std::exception& e) {
-        PromptsOver over(this);
-        Prompts::get().error(QString::fromUtf8(e.what()));
-        return;
-    }
-    close();
+    // A port that is not a number stops the writes before anything is written.
+    StoreAndClose(kSection, [&] { return ConnectionSettingWrites(fields); });
 }
 
 void TfrmConnectPref::rbtnCancelClick() {

@@ -6,8 +6,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <exception>
-
 #include "base/Prompts.h"
 #include "prefs/BackColorBox.h"
 #include "prefs/GeneralSettings.h"
@@ -73,18 +71,9 @@ void TfrmPref::rbtnOkayClick() {
         view_->SetGutterBrushColor(gutter.brush);
         view_->SetGutterLineColor(gutter.line);
     }
-    try {
-        for (const SettingWrite& write :
-             GeneralSettingWrites(ui_->EditStartupdir->text(), colour, drawGutter)) {
-            WriteSetting(kSection, write.first, write.second);
-        }
-    } catch (const std::exception& e) {
-        // Not stored: say so and stay open, so the window does not close as if it were.
-        PromptsOver over(this);
-        Prompts::get().error(QString::fromUtf8(e.what()));
-        return;
-    }
-    close();
+    StoreAndClose(kSection, [&] {
+        return GeneralSettingWrites(ui_->EditStartupdir->text(), colour, drawGutter);
+    });
 }
 
 void TfrmPref::rbtnCancelClick() {
