@@ -6,6 +6,10 @@
 
 #include <array>
 
+class QColor;
+class QComboBox;
+class QIcon;
+
 namespace tw {
 
 // One of the sixteen named colours.
@@ -37,5 +41,12 @@ inline constexpr std::array<NamedColor, 16> kNamedColors{{
 inline const std::array<NamedColor, 16>& NamedColors() {
     return kNamedColors;
 }
+
+// The small framed square that stands for `colour` in a colour list.
+QIcon ColorSwatch(const QColor& colour);
+
+// Adds the sixteen named colours to `box` in the table's order: each by name, with its swatch
+// and its colour as the entry's data.
+void AddNamedColors(QComboBox& box);
 
 }  // namespace tw

@@ -1,36 +1,15 @@
 #include "markup/ColorBox.h"
 
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
-
+#include "base/NamedColors.h"
 #include "base/Prompts.h"
-#include "markup/ColorText.h"
 
 namespace tw {
 
-namespace {
-
-QIcon swatch(const QColor& colour) {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(0x40, 0x40, 0x40));
-    painter.setBrush(colour);
-    painter.drawRect(0, 0, 11, 11);
-    return QIcon(pixmap);
-}
-
-}  // namespace
-
 TColorBox::TColorBox(QWidget* parent) : QComboBox(parent) {
     setObjectName(QStringLiteral("RzcboToolfcolor1"));
-    addItem(swatch(Qt::black), QStringLiteral("Default"), QColor(Qt::black));
-    for (const NamedColor& named : NamedColors()) {
-        const QColor colour = QColor::fromRgb(named.rgb);
-        addItem(swatch(colour), QString::fromLatin1(named.name), colour);
-    }
-    addItem(swatch(custom_), QStringLiteral("Custom"), custom_);
+    addItem(ColorSwatch(Qt::black), QStringLiteral("Default"), QColor(Qt::black));
+    AddNamedColors(*this);
+    addItem(ColorSwatch(custom_), QStringLiteral("Custom"), custom_);
     setMaxVisibleItems(count());
     setCurrentIndex(kDefaultIndex);
     connect(this, &QComboBox::activated, this, &TColorBox::onActivated);
@@ -44,7 +23,7 @@ QColor TColorBox::SelectedColor() const {
 void TColorBox::setCustom(const QColor& colour) {
     custom_ = colour;
     setItemData(kCustomIndex, colour);
-    setItemIcon(kCustomIndex, swatch(colour));
+    setItemIcon(kCustomIndex, ColorSwatch(colour));
 }
 
 void TColorBox::onActivated(int index) {

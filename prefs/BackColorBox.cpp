@@ -1,9 +1,5 @@
 #include "prefs/BackColorBox.h"
 
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
-
 #include "base/NamedColors.h"
 #include "base/Prompts.h"
 #include "prefs/PrefsWindow.h"
@@ -12,16 +8,6 @@ namespace tw {
 
 namespace {
 
-QIcon swatch(const QColor& colour) {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(0x40, 0x40, 0x40));
-    painter.setBrush(colour);
-    painter.drawRect(0, 0, 11, 11);
-    return QIcon(pixmap);
-}
-
 QRgb rgbOf(const QColor& colour) {
     return colour.rgb() & 0xFFFFFFu;
 }
@@ -29,11 +15,8 @@ QRgb rgbOf(const QColor& colour) {
 }  // namespace
 
 TBackColorBox::TBackColorBox(QWidget* parent) : QComboBox(parent) {
-    for (const NamedColor& named : NamedColors()) {
-        const QColor colour = QColor::fromRgb(named.rgb);
-        addItem(swatch(colour), QString::fromLatin1(named.name), colour);
-    }
-    addItem(swatch(Qt::white), QStringLiteral("Custom..."), QColor(Qt::white));
+    AddNamedColors(*this);
+    addItem(ColorSwatch(Qt::white), QStringLiteral("Custom..."), QColor(Qt::white));
     setMaxVisibleItems(count());
     SelectColor(Qt::white);
     connect(this, &QComboBox::activated, this, &TBackColorBox::onActivated);
@@ -59,7 +42,7 @@ void TBackColorBox::SelectColor(const QColor& colour) {
 
 void TBackColorBox::setCustom(const QColor& colour) {
     setItemData(kCustomIndex, colour);
-    setItemIcon(kCustomIndex, swatch(colour));
+    setItemIcon(kCustomIndex, ColorSwatch(colour));
 }
 
 void TBackColorBox::onActivated(int index) {
