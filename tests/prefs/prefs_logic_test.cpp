@@ -97,24 +97,23 @@ TEST(ConnectionWrites, EachGroupWritesItsKeysOrOnlyItsFlag) {
 // A port that is not a whole number from 0 to 65535 throws before anything is to be written,
 // naming the field; an unchecked group's port is not looked at.
 TEST(ConnectionWrites, BadPortsThrowNamingTheField) {
+    // The writes of `fields` throw a conversion error that begins with `field`.
+    auto expectRejected = [](const ConnectionFields& fields, const char* field, const char* port) {
+        try {
+            ConnectionSettingWrites(fields);
+            ADD_FAILURE() << field << " '" << port << "' was accepted";
+        } catch (const ConversionError& e) {
+            EXPECT_TRUE(QString(e.what()).startsWith(QString(field) + ':')) << e.what();
+        }
+    };
     for (const char* port : {"", "abc", "80x", " 80", "8 0", "65536", "-1", "99999999999"}) {
         ConnectionFields proxy = allOn();
         proxy.proxyPort = port;
-        try {
-            ConnectionSettingWrites(proxy);
-            ADD_FAILURE() << "proxy port '" << port << "' was accepted";
-        } catch (const ConversionError& e) {
-            EXPECT_TRUE(QString(e.what()).startsWith("Proxy Port:")) << e.what();
-        }
+        expectRejected(proxy, "Proxy Port", port);
 
         ConnectionFields auth = allOn();
         auth.aport = port;
-        try {
-            ConnectionSettingWrites(auth);
-            ADD_FAILURE() << "authentication port '" << port << "' was accepted";
-        } catch (const ConversionError& e) {
-            EXPECT_TRUE(QString(e.what()).startsWith("Port:")) << e.what();
-        }
+        expectRejected(auth, "Port", port);
 
         ConnectionFields off = allOn();
         off.proxyUse = false;
