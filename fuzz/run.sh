@@ -46,7 +46,7 @@ for t in "${targets[@]}"; do
   fi
   extra=()
   if [[ $t == wmf || $t == emf ]]; then
-    extra=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+    extra=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -dict="$root/fuzz/$t.dict")
   fi
   echo "== fuzz_$t for ${seconds}s (log: $build/logs/$t.log)"
   QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
