@@ -49,6 +49,33 @@ class TOkayCancelFaces : public QObject {
     QAbstractButton* cancel_ = nullptr;
 };
 
+// The Okay/Cancel hover side of a window class: the hover handlers under the names the
+// program's windows give them, and the faces behind them. A window inherits it after QWidget
+// and tells Faces() its two buttons once they exist.
+class TOkayCancelHover {
+  public:
+    void rbtnOkayMouseEnter() { faces_->OkayEnter(); }
+    void rbtnOkayMouseLeave() { faces_->OkayLeave(); }
+    void rbtnCancelMouseEnter() { faces_->CancelEnter(); }
+    void rbtnCancelMouseLeave() { faces_->CancelLeave(); }
+
+    // The face colour the hover gives a button ("lime", "red"), empty for the plain face.
+    static QString HoverFace(const QAbstractButton& button) {
+        return TOkayCancelFaces::HoverFace(button);
+    }
+
+  protected:
+    TOkayCancelHover(QObject* window, FaceText text) : faces_(new TOkayCancelFaces(text, window)) {}
+    ~TOkayCancelHover() = default;
+    TOkayCancelHover(const TOkayCancelHover&) = delete;
+    TOkayCancelHover& operator=(const TOkayCancelHover&) = delete;
+
+    TOkayCancelFaces& Faces() const { return *faces_; }
+
+  private:
+    TOkayCancelFaces* faces_;  // a child of the window
+};
+
 // Moves `window` to the middle of the primary screen's free area.
 void CentreOnDesktop(QWidget& window);
 

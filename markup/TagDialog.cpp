@@ -10,7 +10,8 @@ namespace tw {
 TTagDialog::TTagDialog(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint) {}
+                          Qt::WindowCloseButtonHint),
+      TOkayCancelHover(this, FaceText::Palette) {}
 
 TTagDialog::~TTagDialog() = default;
 
@@ -35,7 +36,7 @@ void TTagDialog::SetupFrame(QAbstractButton* okay, QAbstractButton* cancel) {
     okay_ = okay;
     cancel_ = cancel;
     // Enter presses no button of a tag dialog.
-    faces_->Watch(okay, cancel);
+    Faces().Watch(okay, cancel);
     if (okay) {
         connect(okay, &QAbstractButton::clicked, this, [this] { rbtnOkayClick(); });
     }

@@ -26,7 +26,7 @@ struct TagTarget {
     std::function<QString()> fileName;  // its file path; "Untitled" when never saved
 };
 
-class TTagDialog : public QWidget {
+class TTagDialog : public QWidget, public TOkayCancelHover {
     Q_OBJECT
   public:
     explicit TTagDialog(QWidget* parent = nullptr);
@@ -51,16 +51,8 @@ class TTagDialog : public QWidget {
     // Cancel: hides the dialog and writes nothing.
     virtual void rbtnCancelClick();
 
-    // The hover faces of the two buttons.
-    void rbtnOkayMouseEnter() { faces_->OkayEnter(); }
-    void rbtnOkayMouseLeave() { faces_->OkayLeave(); }
-    void rbtnCancelMouseEnter() { faces_->CancelEnter(); }
-    void rbtnCancelMouseLeave() { faces_->CancelLeave(); }
-
-    // The face colour the hover gives a button ("lime", "red"), empty for the plain face.
-    static QString HoverFace(const QAbstractButton& button) {
-        return TOkayCancelFaces::HoverFace(button);
-    }
+    // The hover faces of the two buttons (rbtnOkayMouseEnter .. rbtnCancelMouseLeave) and
+    // HoverFace come from TOkayCancelHover.
 
   protected:
     // While alive, the program's boxes and file dialogs open over this dialog: opened over the
@@ -80,7 +72,6 @@ class TTagDialog : public QWidget {
     TagTarget target_;
     QAbstractButton* okay_ = nullptr;
     QAbstractButton* cancel_ = nullptr;
-    TOkayCancelFaces* faces_ = new TOkayCancelFaces(FaceText::Palette, this);  // a child
     bool placed_ = false;
 };
 

@@ -13,7 +13,8 @@ namespace tw {
 
 TPrefsWindow::TPrefsWindow(QWidget* parent, Qt::WindowFlags extraFlags)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | extraFlags) {}
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | extraFlags),
+      TOkayCancelHover(this, FaceText::Black) {}
 
 void TPrefsWindow::RepaintOwner() {
     if (QWidget* owner = parentWidget()) {
@@ -36,7 +37,7 @@ void TPrefsWindow::StoreAndClose(const QString& section,
 }
 
 void TPrefsWindow::SetupButtons(QAbstractButton* okay, QAbstractButton* cancel) {
-    faces_->Watch(okay, cancel);
+    Faces().Watch(okay, cancel);
 }
 
 void TPrefsWindow::showEvent(QShowEvent* event) {

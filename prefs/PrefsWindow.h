@@ -17,7 +17,7 @@ class QAbstractButton;
 
 namespace tw {
 
-class TPrefsWindow : public QWidget {
+class TPrefsWindow : public QWidget, public TOkayCancelHover {
     Q_OBJECT
   public:
     explicit TPrefsWindow(QWidget* parent = nullptr, Qt::WindowFlags extraFlags = {});
@@ -25,15 +25,8 @@ class TPrefsWindow : public QWidget {
     // Shows the window, or brings it to the front when it is already shown.
     void ShowAndRaise() { tw::ShowAndRaise(*this); }
 
-    // The hover faces of the two buttons.
-    void rbtnOkayMouseEnter() { faces_->OkayEnter(); }
-    void rbtnOkayMouseLeave() { faces_->OkayLeave(); }
-    void rbtnCancelMouseEnter() { faces_->CancelEnter(); }
-    void rbtnCancelMouseLeave() { faces_->CancelLeave(); }
-    // The face colour the hover gives a button ("lime", "red"), empty for the plain face.
-    static QString HoverFace(const QAbstractButton& button) {
-        return TOkayCancelFaces::HoverFace(button);
-    }
+    // The hover faces of the two buttons (rbtnOkayMouseEnter .. rbtnCancelMouseLeave) and
+    // HoverFace come from TOkayCancelHover.
 
     // Boxes and dialogs asked for while one lives open over `window`, so that a window that
     // stays on top cannot hide them.
@@ -57,7 +50,6 @@ class TPrefsWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    TOkayCancelFaces* faces_ = new TOkayCancelFaces(FaceText::Black, this);  // a child
     bool placed_ = false;
 };
 
