@@ -120,6 +120,11 @@ TDCMemo::TDCMemo(QWidget* parent) : QsciScintilla(parent) {
     // again after an edit then costs about a third less (the default keeps 1 024 runs).
     SendScintilla(SCI_SETPOSITIONCACHE, 65536UL);
 
+    // QsciScintilla answers every caret move or repaint with a column count from the start of
+    // the caret's line (for its cursorPositionChanged signal and brace matching, neither of
+    // which is used here): on a page of megabytes on one line that is tens of milliseconds for
+    // each key. The view reports the caret itself, from a per-line character index.
+    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         noteCaret();
         noteOvertype();
