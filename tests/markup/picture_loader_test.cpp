@@ -349,6 +349,8 @@ TEST_F(PictureFiles, DamagedFilesAreErrors) {
         {"cut-short.wmf", ReadFixture("cut-short.wmf"), false},
         {"cut-short.emf", ReadFixture("cut-short.emf"), false},
         {"header-only.emf", ReadFixture("header-only.emf"), false},
+        // Text that makes libwmf follow a null pointer: the helper process dies, not we.
+        {"text-crashes-libwmf.wmf", ReadFixture("found/wmf/text-crashes-libwmf.wmf"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -435,13 +437,17 @@ TEST_F(PictureFiles, MetafileHelperFailuresAreErrors) {
     EXPECT_TRUE(LoadPicture(wmf).ok());
 }
 
-// libwmf draws text in a font 32768 units high for minutes: the helper is stopped when its
-// time is up, and the editor reports it.
+// libwmf draws some text for minutes (a font 32768 units high, and two files the fuzzer
+// found): the helper is stopped when its time is up, and the editor reports it.
 TEST_F(PictureFiles, MetafileThatTakesTooLongIsStopped) {
     SetPictureHelper({}, 2000);
-    const LoadedPicture picture = LoadPicture(kFixtures + "/slow/huge-font-text.wmf");
+    for (const char* name :
+         {"huge-font-text.wmf", "timeout-33438ccffa05.wmf", "timeout-5313a60ed681.wmf"}) {
+        const LoadedPicture picture = LoadPicture(kFixtures + "/slow/" + name);
+        EXPECT_EQ(picture.error, QStringLiteral("The metafile (WMF) took too long to read."))
+            << name;
+    }
     SetPictureHelper({});
-    EXPECT_EQ(picture.error, QStringLiteral("The metafile (WMF) took too long to read."));
 }
 
 // The helper's answers are checked before use: nothing larger than the clip, nothing cut
@@ -483,7 +489,8 @@ TEST(PictureFixtures, EveryKeptFileLoadsOrFailsCleanly) {
         const std::string name = path.mid(kFixtures.size() + 1).toStdString();
         SCOPED_TRACE(name);
         ExpectBounded(LoadPicture(path), QSize(90, 90), name);
-        ExpectBounded(LoadPicture(path, QSize(7, 5)), QSize(7, 5), name);
+        if (!path.contains(QLatin1String("/slow/")))  // these only wait for the time limit
+            ExpectBounded(LoadPicture(path, QSize(7, 5)), QSize(7, 5), name);
     }
     SetPictureHelper({});
     EXPECT_GT(count, 0);
