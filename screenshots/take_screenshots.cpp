@@ -3,7 +3,9 @@
 // class. Run it on a real X server (scripts/screenshots.sh starts a private Xvfb).
 //
 //   take_screenshots OUTPUT_FOLDER [PAGE]
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -69,6 +71,27 @@ int main(int argc, char** argv) {
         ok = Save(window, folder, windowClass) && ok;
         window->hide();
         Settle();
+    }
+    // The editor's own search dialogs, opened from the Search menu.
+    const std::pair<const char*, const char*> searches[] = {{"mnuFind1", "FindDialog"},
+                                                            {"mnuReplace1", "ReplaceDialog"},
+                                                            {"mnuGotoLine1", "GoToLineDialog"}};
+    for (const auto& [action, name] : searches) {
+        if (QAction* item = main->Action(QLatin1String(action))) {
+            item->trigger();
+            Settle();
+            QDialog* shown = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) {
+                    shown = dialog;
+                }
+            }
+            if (shown) {
+                ok = Save(shown, folder, QLatin1String(name)) && ok;
+                shown->reject();
+                Settle();
+            }
+        }
     }
     return ok ? 0 : 1;
 }
