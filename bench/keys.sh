@@ -19,9 +19,13 @@
 #
 # An editor that has not loaded a page within TIMEOUT is recorded as "not loaded" and is not
 # launched with that page again in later rounds. Figures are medians over all presses of all
-# rounds, with the spread (10th to 90th percentile). Needs Xvfb, xdotool, dbus-run-session and
-# the X development libraries (libx11-dev libxdamage-dev libxfixes-dev libxtst-dev); the pages
-# and the X watcher (pbwatch.c) come from the shared benchmark folder.
+# rounds, with the spread (10th to 90th percentile); a press after which nothing on the screen
+# changed (a program still busy loading, or one that opened the page read-only) is counted apart.
+# The caret's blinking also updates the screen and keeps the X server busy: for presses that
+# cost a few milliseconds, the program's CPU time is the steadier figure.
+# Needs Xvfb, xdotool, dbus-run-session and the X development libraries (libx11-dev libxdamage-dev
+# libxfixes-dev libxtst-dev); the pages and the X watcher (pbwatch.c) come from the shared
+# benchmark folder.
 set -euo pipefail
 if [ -z "${TW_BENCH_IN_SESSION:-}" ] && command -v dbus-run-session >/dev/null; then
     export TW_BENCH_IN_SESSION=1
@@ -124,8 +128,8 @@ run_keys() {
     grep -c '^press [0-9]* busy_end' "$WORK/keys.txt" >/dev/null || return 0
 }
 
-stat_of() {  # column of a file -> "median p10..p90"
-    awk -v c="$2" '$c >= 0 {print $c}' "$1" | sort -g | awk '
+stat_of() {  # column of a file -> "median p10..p90", over the presses that showed something
+    awk -v c="$2" '$1 >= 0 && $c >= 0 {print $c}' "$1" | sort -g | awk '
         {v[NR] = $1}
         END {
             if (NR == 0) { print "- -"; exit }
@@ -174,7 +178,8 @@ for page in $PAGES; do
         read -r sm ss <<<"$(stat_of "$f" 1)"
         read -r im is <<<"$(stat_of "$f" 2)"
         read -r cm _ <<<"$(stat_of "$f" 3)"
-        printf "%-5s %-10s %6d %10s %18s %10s %18s %9s\n" "$page" "$e" "$(wc -l <"$f")" "$sm" "$ss" "$im" "$is" "$cm"
+        printf "%-5s %-10s %6d %10s %18s %10s %18s %9s%s\n" "$page" "$e" "$(wc -l <"$f")" "$sm" "$ss" "$im" "$is" "$cm" \
+            "$(n=$(awk '$1 < 0' "$f" | wc -l); [ "$n" -gt 0 ] && echo "  ($n with no screen update)")"
         if [ "$e" != tagwright ] && [ "$im" != - ] &&
             { [ -z "$best" ] || [ "$(awk -v a="$im" -v b="$best" 'BEGIN{print (a < b)}')" = 1 ]; }; then
             best=$im bestname=$e
