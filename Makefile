@@ -41,15 +41,21 @@ test: configure-tests
 	@cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer, with leak
+# detection: tests/lsan.supp names only leaks inside other libraries (fontconfig, Qt's own
+# objects that live until exit), never our code.
 ASAN_DIR ?= build-asan
 SAN_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer
+# Instrumented, GCC sees maybe-uninitialized values inside the standard library's own templates
+# (std::regex, std::function); the ordinary build keeps that warning.
+SAN_CXX_FLAGS := -O1 $(SAN_FLAGS) -Wno-maybe-uninitialized
 test-asan: test-deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAGWRIGHT_BENCH=OFF \
-	    -DCMAKE_CXX_FLAGS="-O1 $(SAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)" \
+	    -DCMAKE_CXX_FLAGS="$(SAN_CXX_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)" \
 	    -DTAGWRIGHT_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --output-on-failure -j $(JOBS) --timeout 600
 

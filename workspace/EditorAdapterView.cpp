@@ -89,8 +89,9 @@ TDCMemo::TDCMemo(QWidget* parent) : QsciScintilla(parent) {
     static const bool factoryInstalled = [] {
         // Installed after QScintilla's own factory, so it is asked first.
         QAccessible::installFactory(PlainAccessibleView);
-        // Qt keeps the observer until the program ends.
-        QAccessible::installActivationObserver(new DropPlainViewsOnActivation);
+        // Lives until the program ends; Qt keeps only a pointer to it.
+        static DropPlainViewsOnActivation observer;
+        QAccessible::installActivationObserver(&observer);
         return true;
     }();
     Q_UNUSED(factoryInstalled);
