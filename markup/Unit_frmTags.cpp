@@ -56,8 +56,9 @@ void TfrmTags::RzTreeView1MouseDown(Qt::MouseButton button) {
 }
 
 bool TfrmTags::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui_->RzTreeView1->viewport() && (event->type() == QEvent::MouseButtonPress ||
-                                                    event->type() == QEvent::MouseButtonDblClick)) {
+    if ((event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonDblClick) &&
+        watched == ui_->RzTreeView1->viewport()) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
             // The right button inserts (each press of a quick double press too) and leaves

@@ -85,7 +85,8 @@ std::optional<ReportPosition> THtmlCheck::PositionAtPaneLine(int line) const {
 }
 
 bool THtmlCheck::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pane_.viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // The event type first: while the pane is being destroyed its viewport must not be asked for.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == pane_.viewport()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QTextCursor at = pane_.cursorForPosition(mouse->position().toPoint());
         if (const auto position = PositionAtPaneLine(at.blockNumber())) {

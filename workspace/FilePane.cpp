@@ -205,7 +205,8 @@ void TFilePane::mnuRefresh1Click() {
 }
 
 bool TFilePane::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_.viewport() && event->type() == QEvent::MouseButtonDblClick &&
+    // The event type first: while the list is being destroyed its viewport must not be asked for.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == list_.viewport() &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         RFlistbox1DblClick();
         return true;
