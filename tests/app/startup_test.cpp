@@ -34,7 +34,7 @@ void Store(const char* key, const QString& value) {
 
 // A first start with nothing stored: the default font and colours, the window maximised and
 // the results pane collapsed to a sliver.
-TEST(FirstShow, NoSettingsKeepsTheDesignLook) {
+TEST(FirstShow, NoSettingsKeepsTheDefaultLook) {
     auto& prompts = test::InstallScriptedPrompts();
     auto main = StartProgram();
     TDCMemo* view = main->View();

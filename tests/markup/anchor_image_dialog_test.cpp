@@ -173,7 +173,7 @@ TEST(ImageDialog, BrowseShowsThePreviewAndFillsTheFields) {
     d.open();
     auto* image = d.field<QLabel>("Image1");
     auto* frame = d.field<QWidget>("Shape1");
-    // Before the first Browse the preview sits at its design place and shows nothing.
+    // Before the first Browse the preview sits at its first place and shows nothing.
     EXPECT_EQ(image->pos(), QPoint(320, 112));
     EXPECT_TRUE(image->pixmap().isNull());
     EXPECT_EQ(frame->geometry(), QRect(328, 56, 92, 92));

@@ -58,7 +58,7 @@ void expectGroup(const ConnectWindow& w, const char* const (&names)[N], bool on)
     }
 }
 
-// The window as the design lays it out: caption, group captions with their blanks, the
+// The window as it is laid out: caption, group captions with their blanks, the
 // password edits, the menu item that shows it.
 TEST(ConnectPrefWindow, ShowsFromTheOptionsMenuWithItsGroups) {
     ConnectWindow w;
