@@ -11,8 +11,29 @@
 #include "app/Application.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define TW_LSAN_IGNORE_BEGIN() __lsan_disable()
+#define TW_LSAN_IGNORE_END() __lsan_enable()
+#else
+#define TW_LSAN_IGNORE_BEGIN()
+#define TW_LSAN_IGNORE_END()
+#endif
+
 namespace tw {
 namespace {
+
+// These tests send exceptions through Qt's own event delivery on purpose: that is the last
+// resort the general error box exists for. Qt's frames are skipped by such an exception, and
+// the guarded pointers Qt keeps on the receiver are never let go of (16 bytes each, made when
+// the widget is). That is the cost of the last resort, and the reason no handler of the
+// program throws through Qt; the leak checker is told not to count what these tests make.
+struct ThrowingThroughQt {
+    ThrowingThroughQt() { TW_LSAN_IGNORE_BEGIN(); }
+    ~ThrowingThroughQt() { TW_LSAN_IGNORE_END(); }
+    ThrowingThroughQt(const ThrowingThroughQt&) = delete;
+    ThrowingThroughQt& operator=(const ThrowingThroughQt&) = delete;
+};
 
 // A field whose key handler fails the way a handler that meets a bad file or setting does.
 class FailingField : public QLineEdit {
@@ -43,6 +64,7 @@ QKeyEvent Key(int key, const QString& text = QString()) {
 // An error escaping a key handler shows its message in the general error box, ends only that
 // handler, and the same widget goes on working.
 TEST(GeneralErrorBox, ReportsTheErrorAndTheProgramGoesOn) {
+    const ThrowingThroughQt throwing;
     auto& prompts = test::InstallScriptedPrompts();
     FailingField field;
     EXPECT_FALSE(Deliver(&field, Key(Qt::Key_F1)));
@@ -61,6 +83,7 @@ TEST(GeneralErrorBox, ReportsTheErrorAndTheProgramGoesOn) {
 // A button whose click handler fails (the exception leaves through the button's own mouse
 // handling) reports once, and the next click reaches the handler again.
 TEST(GeneralErrorBox, FailingClickHandlerKeepsTheButtonUsable) {
+    const ThrowingThroughQt throwing;
     auto& prompts = test::InstallScriptedPrompts();
     QPushButton button("Okay");
     button.resize(80, 30);
