@@ -29,59 +29,14 @@ TIMEOUT=${TIMEOUT:-60}
 SHARED=${SHARED_BENCH:-$(cd .. && pwd)/shared/bench}
 APP=$(cd "$BUILD" && pwd)/tagwright
 
-command -v Xvfb >/dev/null || { echo "Xvfb is missing (apt-get install xvfb)"; exit 1; }
-[ -x "$APP" ] || { echo "no $APP: build first (make build)"; exit 1; }
-
-WORK=$(mktemp -d)
-cleanup() {
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-cc -O2 -o "$WORK/pbwatch" "$SHARED/pbwatch.c" -lX11 -lXdamage -lXfixes -lXtst
-python3 "$SHARED/workloads.py" "$WORK/pages" >/dev/null
-# A tenth of the one-line page: how the cost grows with the length of a line.
-head -c 500000 "$WORK/pages/w4_oneline.html" >"$WORK/pages/w5_oneline500k.html"
-
-page_file() {
-    case $1 in
-        w1) echo "" ;;
-        w2) echo "$WORK/pages/w2_page.html" ;;
-        w3) echo "$WORK/pages/w3_big.html" ;;
-        w4) echo "$WORK/pages/w4_oneline.html" ;;
-        w5) echo "$WORK/pages/w5_oneline500k.html" ;;
-    esac
-}
-# The window class each editor's main window carries, and its command.
-editor_class() {
-    case $1 in
-        tagwright) echo tagwright ;; geany) echo geany ;; bluefish) echo bluefish ;;
-        kwrite) echo kwrite ;; gedit) echo gedit ;;
-    esac
-}
-editor_command() {
-    case $1 in
-        tagwright) echo "$APP" ;;
-        *) command -v "$1" || true ;;
-    esac
-}
-
-Xvfb -displayfd 6 -screen 0 1280x1024x24 -nolisten tcp 6>"$WORK/display" 2>/dev/null &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$WORK/display")
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
-export XDG_DATA_HOME=$WORK/data XDG_CACHE_HOME=$WORK/cache
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+# shellcheck source=bench/session.sh
+source bench/session.sh
 
 # One timed start: prints "map_s loaded_s idle_s hwm_kb cpu_ms".
 run_once() {
     local editor=$1 file=$2 fifo=$WORK/fifo out=$WORK/watch.txt program class bytes=0 base
     program=$(editor_command "$editor")
-    class=$(editor_class "$editor")
+    class=$editor  # each editor's window class is its own name
     rm -f "$fifo" "$out"
     mkfifo "$fifo"
     if [ -n "$file" ]; then
@@ -103,13 +58,7 @@ run_once() {
     local launcher=$!
     echo "$t0 $launcher" >"$fifo"
     wait "$watch" || true
-    local pid
-    pid=$(sed -n 's/^editor_pid=//p' "$out" | head -1)
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    sleep 0.2
-    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-    wait "$launcher" 2>/dev/null || true
-    pkill -f "$program" 2>/dev/null || true
+    stop_editor "$(sed -n 's/^editor_pid=//p' "$out" | head -1)" "$launcher"
     local map loaded idle hwm cpu
     map=$(sed -n 's/^map_s=//p' "$out")
     if [ -n "$file" ]; then

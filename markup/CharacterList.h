@@ -1,5 +1,5 @@
 #pragma once
-// The special character window's list: tab, line feed, carriage return, space, then every
+// The character code window's list: tab, line feed, carriage return, space, then every
 // code from 33 to 199 with its character in the Windows-1252 code page ("65: A"), and the
 // numeric character reference an entry stands for.
 

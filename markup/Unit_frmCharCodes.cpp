@@ -12,7 +12,8 @@ namespace tw {
 
 namespace {
 
-// The help text with its CR LF line breaks, which the stored layout cannot keep.
+// The help text the window shows, with its CR LF line breaks (set here: a .ui file cannot
+// keep a CR).
 const char16_t* const kHelp =
     u"To insert a special character into your document, click the special character in the "
     u"listbox and then press the Okay button.\r\n\r\nThe number to the left of the \":\" is "

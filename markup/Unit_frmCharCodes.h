@@ -1,5 +1,5 @@
 #pragma once
-// The special character window: a list of character codes; Okay writes the one last clicked
+// The character code window: a list of character codes; Okay writes the one last clicked
 // as a numeric character reference ("&#65;") followed by a space. It shares the tag dialogs'
 // target but not their frame: it does not stay on top, and only Cancel changes colour under
 // the mouse. Its layout is Unit_frmCharCodes.ui.

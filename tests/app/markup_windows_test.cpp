@@ -1,4 +1,4 @@
-// The form element dialogs, the special character window, the tag tree, "New HTML" and the
+// The form element dialogs, the character code window, the tag tree, "New HTML" and the
 // New Page wizard reached from the real main window.
 #include <gtest/gtest.h>
 
@@ -146,7 +146,7 @@ TEST(FormOpeners, SharedDialogsArePresetByTheirButtons) {
     }
 }
 
-// The special character window, the tag tree and the wizard open from their button and
+// The character code window, the tag tree and the wizard open from their button and
 // menu item and write into the active document.
 TEST(FormOpeners, CharactersTagTreeAndWizardOpen) {
     test::InstallScriptedPrompts();

@@ -1,4 +1,4 @@
-// The special character window, the tag tree and the New Page wizard on real widgets.
+// The character code window, the tag tree and the New Page wizard on real widgets.
 #include <gtest/gtest.h>
 
 #include <QLabel>
