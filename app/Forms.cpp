@@ -1,6 +1,8 @@
 #include "app/Forms.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QWidget>
 
@@ -30,12 +32,15 @@
 #include "prefs/Unit_frmPref.h"
 #include "prefs/Unit_frmWIZZY.h"
 #include "prefs/frmAbout_Unit.h"
+#include "tools/ClipboardHistory.h"
 #include "tools/Unit_frmClipbrd.h"
 #include "workspace/DocumentSlots.h"
 
 namespace tw {
 
 namespace {
+
+const QString kHistoryName = QStringLiteral("ClipboardHistory");
 
 using Maker = std::function<QWidget*(TForm1&)>;
 
@@ -44,7 +49,16 @@ Maker Make() {
     return [](TForm1&) -> QWidget* { return new Window(); };
 }
 
-// The windows after the main window, in creation order.
+// Tells "Text Box" from "Hidden Text" and "Option Box" from "Check Box": the window learns
+// which toolbar button opened it before it shows.
+template <typename Window>
+void TellOpener(QWidget* window, const QString& windowClass, const QString& control) {
+    if (auto* dialog = qobject_cast<Window*>(window)) {
+        dialog->OpenedFrom(windowClass, control);
+    }
+}
+
+// The windows after the main window, in their fixed order.
 const std::vector<std::pair<const char*, Maker>>& Makers() {
     static const std::vector<std::pair<const char*, Maker>> makers = {
         {"TfrmAbout", Make<TfrmAbout>()},
@@ -60,57 +74,60 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
         {"TfrmNPWizard", Make<TfrmNPWizard>()},
         {"TfrmCharMap", Make<TfrmCharMap>()},
         {"TfrmFormWiz", Make<TfrmFormWiz>()},
-        {"TfrmFormText",
-         [](TForm1& main) -> QWidget* {
-             // "Text Box" and "Hidden Text" set the Hidden tick before the dialog shows.
-             auto* dialog = new TfrmFormText();
-             QObject::connect(main.TagToolbar(), &TTagToolbar::openWindowFrom, dialog,
-                              &TfrmFormText::OpenedFrom);
-             return dialog;
-         }},
+        {"TfrmFormText", Make<TfrmFormText>()},
         {"TfrmTextArea", Make<TfrmTextArea>()},
-        {"TfrmFRadioCk",
-         [](TForm1& main) -> QWidget* {
-             // "Option Box" and "Check Box" set the caption, which chooses the INPUT type.
-             auto* dialog = new TfrmFRadioCk();
-             QObject::connect(main.TagToolbar(), &TTagToolbar::openWindowFrom, dialog,
-                              &TfrmFRadioCk::OpenedFrom);
-             return dialog;
-         }},
+        {"TfrmFRadioCk", Make<TfrmFRadioCk>()},
         {"TfrmFCombo", Make<TfrmFCombo>()},
         {"TfrmTable1", Make<TfrmTable1>()},
         {"TfrmFont", Make<TfrmFont>()},
-        {"TfrmCBtn",
-         [](TForm1& main) -> QWidget* {
-             auto* dialog = new TfrmCBtn();
-             dialog->SetToolbar(main.TagToolbar());
-             main.SetCustomButtonsDialog(dialog);
-             return dialog;
-         }},
+        {"TfrmCBtn", Make<TfrmCBtn>()},
         {"TfrmColorW", Make<TfrmColorW>()},
-        {"TfrmClipbrd", Make<TfrmClipbrd>()},
+        {"TfrmClipbrd",
+         [](TForm1& main) -> QWidget* {
+             return new TfrmClipbrd(main.findChild<TClipboardHistory*>(kHistoryName));
+         }},
         {"TfrmTags", Make<TfrmTags>()},
         {"TfrmWizzy", Make<TfrmWizzy>()},
     };
     return makers;
 }
 
+// A made window becomes one of the main window's own.
+QWidget* Adopt(TForm1& main, QWidget* window) {
+    // A window of its own that stays with the main window and goes with it.
+    window->setParent(&main, window->windowFlags() | Qt::Window);
+    // Tag dialogs write into whatever document the editor shows when Okay is pressed.
+    if (auto* dialog = qobject_cast<TTagDialog*>(window)) {
+        TDocumentSlots* documents = main.Slots();
+        dialog->SetTarget(
+            {ActiveSourceOf(*main.View()), [documents] { return documents->ActiveFileName(); }});
+    }
+    return window;
+}
+
 }  // namespace
 
 std::unique_ptr<TForm1> CreateForms() {
     auto main = std::make_unique<TForm1>();
+    TForm1* form = main.get();
+    // What the program does from the start whether or not a window shows it: the clipboard
+    // history collects every copy, and the Custom page of the tag toolbar works through the
+    // custom button dialog.
+    auto* history = new TClipboardHistory(QGuiApplication::clipboard(), nullptr, form);
+    history->setObjectName(kHistoryName);
     for (const auto& [name, make] : Makers()) {
-        QWidget* window = make(*main);
-        // A window of its own that stays with the main window and goes with it.
-        window->setParent(main.get(), window->windowFlags() | Qt::Window);
-        // Tag dialogs write into whatever document the editor shows when Okay is pressed.
-        if (auto* dialog = qobject_cast<TTagDialog*>(window)) {
-            TDocumentSlots* documents = main->Slots();
-            dialog->SetTarget({ActiveSourceOf(*main->View()),
-                               [documents] { return documents->ActiveFileName(); }});
-        }
-        main->RegisterWindow(QLatin1String(name), window);
+        form->RegisterWindow(QLatin1String(name),
+                             [form, make = make] { return Adopt(*form, make(*form)); });
     }
+    auto* customButtons = qobject_cast<TfrmCBtn*>(form->Window(QStringLiteral("TfrmCBtn")));
+    customButtons->SetToolbar(form->TagToolbar());
+    form->SetCustomButtonsDialog(customButtons);
+    QObject::connect(form->TagToolbar(), &TTagToolbar::openWindowFrom, form,
+                     [form](const QString& windowClass, const QString& control) {
+                         QWidget* window = form->Window(windowClass);
+                         TellOpener<TfrmFormText>(window, windowClass, control);
+                         TellOpener<TfrmFRadioCk>(window, windowClass, control);
+                     });
     return main;
 }
 

@@ -96,10 +96,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
 TForm1::~TForm1() {
     // The other windows go first: they may use what this window owns.
-    for (auto it = windowOrder_.crbegin(); it != windowOrder_.crend(); ++it) {
+    for (auto it = madeOrder_.crbegin(); it != madeOrder_.crend(); ++it) {
         delete windows_.value(*it);
     }
     windows_.clear();
+    makers_.clear();
     FormDestroy();
     // The buffers before the view: a buffer lets go of the view it is shown in.
     delete files_;
@@ -113,13 +114,27 @@ TForm1::~TForm1() {
     }
 }
 
-void TForm1::RegisterWindow(const QString& windowClass, QWidget* window) {
-    windows_.insert(windowClass, window);
-    windowOrder_.append(windowClass);
+void TForm1::RegisterWindow(const QString& windowClass, WindowMaker make) {
+    if (!makers_.contains(windowClass)) {
+        windowOrder_.append(windowClass);
+    }
+    makers_.insert(windowClass, std::move(make));
 }
 
 QWidget* TForm1::Window(const QString& windowClass) const {
-    return windows_.value(windowClass);
+    if (QWidget* made = windows_.value(windowClass)) {
+        return made;
+    }
+    const auto maker = makers_.constFind(windowClass);
+    if (maker == makers_.cend() || !*maker) {
+        return nullptr;
+    }
+    QWidget* window = (*maker)();
+    if (window) {
+        windows_.insert(windowClass, window);
+        madeOrder_.append(windowClass);
+    }
+    return window;
 }
 
 void TForm1::ShowWindow(const QString& windowClass) {

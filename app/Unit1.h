@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -80,9 +81,14 @@ class TForm1 : public QMainWindow {
     // The program's version text, as the about box shows it.
     QString VersionText() const;
 
-    // The program's other windows, registered by class name ("TfrmAnchor") in creation order.
-    void RegisterWindow(const QString& windowClass, QWidget* window);
+    // The program's other windows, registered by class name ("TfrmAnchor") in a fixed order.
+    // A window is made by its maker when it is first asked for (shown, or looked up), so that
+    // start-up pays only for the main window; from then on it lives as long as this one.
+    using WindowMaker = std::function<QWidget*()>;
+    void RegisterWindow(const QString& windowClass, WindowMaker make);
     QWidget* Window(const QString& windowClass) const;
+    // Whether the window has been made yet (looking it up with Window would make it).
+    bool HasMadeWindow(const QString& windowClass) const { return windows_.contains(windowClass); }
     QStringList WindowClasses() const { return windowOrder_; }
     // The custom button dialog, whose buttons the first show builds last.
     void SetCustomButtonsDialog(TfrmCBtn* dialog) { customButtons_ = dialog; }
@@ -226,8 +232,10 @@ class TForm1 : public QMainWindow {
     TfrmCBtn* customButtons_ = nullptr;
     TFileDrop* fileDrop_ = nullptr;
 
-    QHash<QString, QWidget*> windows_;
-    QStringList windowOrder_;
+    QHash<QString, WindowMaker> makers_;
+    QStringList windowOrder_;                   // registration order
+    mutable QHash<QString, QWidget*> windows_;  // the windows made so far
+    mutable QStringList madeOrder_;             // in the order they were made
     THtmlCheck* htmlCheck_ = nullptr;
     THttpClient* NMHTTP1 = nullptr;
     TVersionCheck* versionCheck_ = nullptr;

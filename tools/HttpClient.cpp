@@ -165,7 +165,6 @@ struct THttpClient::Transfer {
 };
 
 THttpClient::THttpClient(QObject* parent) : QObject(parent) {
-    GlobalInit();
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
@@ -277,6 +276,8 @@ bool THttpClient::Get(const QString& url) {
     t.proxyPassword = proxyPassword_.toUtf8();
     t.user = user_.toUtf8();
     t.password = password_.toUtf8();
+    // libcurl (and the TLS library under it) is set up by the first request, not at start-up.
+    GlobalInit();
     t.multi = curl_multi_init();
     t.easy = curl_easy_init();
     if (!t.multi || !t.easy) {

@@ -18,13 +18,19 @@
 
 namespace tw {
 
-TfrmClipbrd::TfrmClipbrd(QWidget* parent) : QWidget(parent, Qt::Window) {
+TfrmClipbrd::TfrmClipbrd(QWidget* parent) : TfrmClipbrd(nullptr, parent) {}
+
+TfrmClipbrd::TfrmClipbrd(TClipboardHistory* history, QWidget* parent)
+    : QWidget(parent, Qt::Window), history_(history), ownsHistory_(history == nullptr) {
     setObjectName(QStringLiteral("frmClipbrd"));
     setWindowTitle(QStringLiteral("Tagwright - Clipboard History"));
 
     DCMemo1 = new TDCMemo(this);
     DCMemo1->setObjectName(QStringLiteral("DCMemo1"));
-    history_ = new TClipboardHistory(QGuiApplication::clipboard(), DCMemo1, this);
+    if (ownsHistory_) {
+        history_ = new TClipboardHistory(QGuiApplication::clipboard(), DCMemo1, this);
+    }
+    // A history collected before this window existed comes into view with what it holds.
     DCMemo1->AttachSource(&history_->Buffer());
     // A plain white page in a fixed-pitch font, no gutter, margin or line numbers.
     DCMemo1->SetColor(Qt::white);
@@ -53,8 +59,11 @@ TfrmClipbrd::TfrmClipbrd(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 TfrmClipbrd::~TfrmClipbrd() {
-    // The buffer lets go of the view before the view goes.
-    delete history_;
+    // The buffer lets go of the view before the view goes; a history this window was given
+    // keeps collecting without it.
+    if (ownsHistory_) {
+        delete history_;
+    }
     history_ = nullptr;
 }
 

@@ -2,10 +2,10 @@
 // The clipboard history window "Tagwright - Clipboard History": the history buffer (every
 // text copied anywhere on the desktop while the program runs, see ClipboardHistory.h) in an
 // editor view of its own, with an Edit menu and a popup menu to cut, copy, paste, select,
-// find and find again. Created once at start-up, so collecting starts with the program and
-// goes on whether the window is shown or not; shown on demand, hidden by File, Exit.
+// find and find again. The history collects from the start of the program whether the window
+// exists, is shown or not; the window is shown on demand, hidden by File, Exit.
 //
-// Owns the history, its view and its menus.
+// Owns its view and menus, and the history unless it was given one that lives longer.
 
 #include <QPointer>
 #include <QString>
@@ -27,7 +27,10 @@ class TMemoSource;
 class TfrmClipbrd : public QWidget {
     Q_OBJECT
   public:
+    // A window with a history of its own, collecting from now on.
     explicit TfrmClipbrd(QWidget* parent = nullptr);
+    // A window showing `history`, which outlives it.
+    explicit TfrmClipbrd(TClipboardHistory* history, QWidget* parent = nullptr);
     ~TfrmClipbrd() override;
 
     TClipboardHistory& History() { return *history_; }
@@ -66,6 +69,7 @@ class TfrmClipbrd : public QWidget {
 
     TDCMemo* DCMemo1 = nullptr;
     TClipboardHistory* history_ = nullptr;
+    bool ownsHistory_ = false;
     QMenuBar* menuBar_ = nullptr;
     QMenu* PopupDCMemo = nullptr;
     void findAccepted();

@@ -310,6 +310,7 @@ class TDCMemo : public QsciScintilla {
     void clickGutter(int line);
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -336,6 +337,7 @@ class TDCMemo : public QsciScintilla {
     bool drawGutter_ = true, lineNumbers_ = false, wordWrap_ = false;
     QColor gutterBrush_ = Qt::white, gutterLine_ = QColor(0xC0, 0xC0, 0xC0);
     int horzMaxPos_ = 512;
+    bool scrollWidthPending_ = false;  // the width in pixels waits for the first show
     QsciLexer* lexers_[8] = {};
     std::unique_ptr<QsciPrinter> printer_;  // made on the first print
 };

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShowEvent>
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciprinter.h>  // the view owns its printer
@@ -161,6 +162,11 @@ void TDCMemo::attach(TMemoSource* source, bool force) {
     if (source == source_ && !force) {
         emit stateChanged(kAllChanges);
         return;
+    }
+    if (!source->view_) {
+        // A buffer made without a view (collecting text before any window showed it) belongs
+        // to the first view that shows it.
+        source->view_ = this;
     }
     if (source_ && source_ != source) {
         // The buffer going out of view keeps its caret and scroll position.
@@ -329,10 +335,23 @@ void TDCMemo::SetWordWrap(bool on) {
 
 void TDCMemo::SetHorzMaxPos(int columns) {
     horzMaxPos_ = std::max(columns, 1);
+    // Measuring a column loads the editor's font; a view not shown yet measures when it first
+    // shows, so that the window can appear before the font is loaded.
+    scrollWidthPending_ = !isVisible();
+    if (scrollWidthPending_) {
+        return;
+    }
     const long column =
         SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_DEFAULT), "W");
     SendScintilla(SCI_SETSCROLLWIDTH,
                   static_cast<unsigned long>(horzMaxPos_ * std::max(column, 1L)));
+}
+
+void TDCMemo::showEvent(QShowEvent* event) {
+    QsciScintilla::showEvent(event);
+    if (scrollWidthPending_) {
+        SetHorzMaxPos(horzMaxPos_);
+    }
 }
 
 void TDCMemo::noteCaret() {

@@ -115,10 +115,11 @@ TEST(FormOpeners, SharedDialogsArePresetByTheirButtons) {
     auto main = StartProgram();
     TTagToolbar* toolbar = main->TagToolbar();
     toolbar->ShowPage("Forms");
+    // The first press makes the dialog, which still learns which button opened it.
+    ASSERT_FALSE(main->HasMadeWindow("TfrmFormText"));
+    toolbar->Button("tbtnHiddenText")->click();
     QWidget* text = main->Window("TfrmFormText");
     auto* hidden = text->findChild<QCheckBox*>("ckHidden");
-
-    toolbar->Button("tbtnHiddenText")->click();
     EXPECT_TRUE(text->isVisible());
     EXPECT_TRUE(hidden->isChecked());
     text->findChild<QLineEdit*>("EditName")->setText("q");
@@ -130,8 +131,9 @@ TEST(FormOpeners, SharedDialogsArePresetByTheirButtons) {
     EXPECT_FALSE(hidden->isChecked());
     EXPECT_EQ(text->findChild<QLineEdit*>("EditName")->text(), "q");
 
-    QWidget* radio = main->Window("TfrmFRadioCk");
+    ASSERT_FALSE(main->HasMadeWindow("TfrmFRadioCk"));
     toolbar->Button("tbtnCheckbox")->click();
+    QWidget* radio = main->Window("TfrmFRadioCk");
     EXPECT_TRUE(radio->isVisible());
     EXPECT_EQ(radio->windowTitle(), "Tagwright - Define Checkbox");
     toolbar->Button("tbtnOptionBox")->click();

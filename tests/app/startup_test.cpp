@@ -177,8 +177,9 @@ TEST(FirstShow, StartupFolder) {
     }
 }
 
-// The other windows are created after the main window in the fixed order, each a window of
-// its own with its caption, hidden until asked for.
+// The other windows are registered with the main window in the fixed order, each a window of
+// its own with its caption, hidden until asked for. Start-up makes none of them but the
+// custom button dialog, which the toolbar's Custom page works through.
 TEST(StartUp, WindowsAreCreatedInOrder) {
     auto main = test::BuildProgram();
     const QList<QPair<QString, QString>> expected = {
@@ -209,6 +210,9 @@ TEST(StartUp, WindowsAreCreatedInOrder) {
         names << name;
     }
     EXPECT_EQ(main->WindowClasses().join(' ').toStdString(), names.join(' ').toStdString());
+    for (const auto& [name, caption] : expected) {
+        EXPECT_EQ(main->HasMadeWindow(name), name == "TfrmCBtn") << name.toStdString();
+    }
     for (const auto& [name, caption] : expected) {
         QWidget* window = main->Window(name);
         ASSERT_NE(window, nullptr) << name.toStdString();

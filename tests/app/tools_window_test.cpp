@@ -344,14 +344,13 @@ TEST(CheckForNewVersion, ClosingTheWindowDuringACheck) {
     main.reset();
 }
 
-// Three texts copied in the main editor before the history is opened: the window shows all
-// three in order, each on a line of its own, the first at the very top.
+// Three texts copied in the main editor before the history window was ever opened (or
+// made): the window shows all three in order, each on a line of its own, the first at the
+// very top.
 TEST(ClipboardHistoryWindow, CollectsCopiesFromTheEditor) {
     QGuiApplication::clipboard()->clear();
     auto main = StartProgram();
-    auto* window = qobject_cast<TfrmClipbrd*>(main->Window("TfrmClipbrd"));
-    ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(main->HasMadeWindow("TfrmClipbrd"));
     TMemoSource* doc = main->Slots()->ActiveSource();
     doc->InsertText("<b>one</b> two\nthree");
     doc->SetBlock(0, 0, 0, 10);
@@ -361,8 +360,16 @@ TEST(ClipboardHistoryWindow, CollectsCopiesFromTheEditor) {
     doc->SetBlock(0, 3, 1, 5);
     Click(*main, "tbtnCut");
     Click(*main, "tbtnClipH");
+    auto* window = qobject_cast<TfrmClipbrd*>(main->Window("TfrmClipbrd"));
+    ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Buffer().Text().toStdString(), "<b>one</b>\ntwo\none</b> two\nthree");
+    EXPECT_EQ(window->View()->MemoSource(), &window->Buffer());
+    EXPECT_EQ(window->View()->SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE), 0);
+    // What is copied while the window is open arrives in its view.
+    doc->SetBlock(0, 0, 0, 3);
+    Click(*main, "tbtnCopy");
+    EXPECT_EQ(window->View()->text().toStdString(), "<b>one</b>\ntwo\none</b> two\nthree\n<b>");
     Click(*main, "ViewClipboardHistory");  // already shown: only brought to the front
     EXPECT_TRUE(window->isVisible());
 }

@@ -116,5 +116,22 @@ TEST(AdapterLook, ViewHasPlainAccessibleObject) {
     EXPECT_EQ(iface->role(), QAccessible::EditableText);
 }
 
+// A scroll width chosen before the view is first shown (as at start-up) takes effect when it
+// shows, in columns of the font the view has by then.
+TEST(AdapterLook, ScrollWidthChosenBeforeTheFirstShow) {
+    QWidget window;
+    auto* view = new TDCMemo(&window);
+    view->SetHorzMaxPos(40);
+    QFont big(QStringLiteral("Courier New"));
+    big.setPixelSize(24);
+    view->SetEditorFont(big);
+    window.show();
+    const long column =
+        view->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                            static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT), "W");
+    EXPECT_EQ(view->HorzMaxPos(), 40);
+    EXPECT_EQ(Sci(*view, QsciScintillaBase::SCI_GETSCROLLWIDTH), 40 * column);
+}
+
 }  // namespace
 }  // namespace tw::test
