@@ -27,8 +27,13 @@ LoadedPicture DecodeBmpOrIco(const QByteArray& data, PictureFormat format, QSize
 LoadedPicture DecodeWmf(const QByteArray& data, QSize clip);
 LoadedPicture DecodeEmf(const QByteArray& data, QSize clip);
 
-// Detection and decoding together, all in this process (the helper program and the fuzz
-// targets use it; the program itself goes through LoadPicture).
+// Every format but the metafiles, in this process; a metafile format gets the error of a file
+// that is no picture.
+LoadedPicture DecodeRaster(const QByteArray& data, PictureFormat format, QSize clip);
+
+// Detection and decoding together, all in this process, metafiles included (the helper
+// program and the fuzz targets use it; the program itself goes through LoadPicture, so that
+// the metafile libraries are never loaded into it).
 LoadedPicture DecodePictureInProcess(const QByteArray& data, const QString& extension, QSize clip);
 
 // Where the helper program that reads metafiles is, and how long it may take. By default it

@@ -171,9 +171,7 @@ PictureFormat PictureFormatFromName(const QString& name) {
     return PictureFormat::Unknown;
 }
 
-namespace {
-
-LoadedPicture DecodeKnown(const QByteArray& data, PictureFormat format, QSize clip) {
+LoadedPicture DecodeRaster(const QByteArray& data, PictureFormat format, QSize clip) {
     switch (format) {
         case PictureFormat::Jpeg:
             return DecodeJpeg(data, clip);
@@ -183,27 +181,16 @@ LoadedPicture DecodeKnown(const QByteArray& data, PictureFormat format, QSize cl
         case PictureFormat::Ico:
         case PictureFormat::Png:
             return DecodeBmpOrIco(data, format, clip);
-        case PictureFormat::Wmf:
-            return DecodeWmf(data, clip);
-        case PictureFormat::Emf:
-            return DecodeEmf(data, clip);
         case PictureFormat::Empty:
             return PictureError(QStringLiteral("The file is empty."));
+        case PictureFormat::Wmf:
+        case PictureFormat::Emf:
         case PictureFormat::Unknown:
             break;
     }
     return PictureError(
         QStringLiteral("The file is not a picture that can be shown (JPEG, GIF, BMP, ICO, WMF "
                        "or EMF)."));
-}
-
-}  // namespace
-
-LoadedPicture DecodePictureInProcess(const QByteArray& data, const QString& extension, QSize clip) {
-    clip = BoundedClip(clip);
-    if (data.size() > kMaxPictureFileBytes)
-        return PictureError(QStringLiteral("The file is too large for a picture."));
-    return DecodeKnown(data, DetectPictureFormat(data, extension), clip);
 }
 
 LoadedPicture LoadPictureFromBytes(const QByteArray& data, const QString& formatHint, QSize clip) {
@@ -213,7 +200,7 @@ LoadedPicture LoadPictureFromBytes(const QByteArray& data, const QString& format
     const PictureFormat format = DetectPictureFormat(data, formatHint);
     if (format == PictureFormat::Wmf || format == PictureFormat::Emf)
         return DecodeInHelper(data, format, clip);
-    return DecodeKnown(data, format, clip);
+    return DecodeRaster(data, format, clip);
 }
 
 LoadedPicture LoadPicture(const QString& path, QSize clip) {

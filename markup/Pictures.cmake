@@ -15,9 +15,9 @@ target_link_libraries(tw_picture_libs INTERFACE JPEG::JPEG PkgConfig::TW_LIBWMF 
 target_link_libraries(tagwright_core PRIVATE tw_picture_libs)
 
 set(TW_PICTURE_DECODERS
-    markup/PictureLoader.cpp markup/PictureHelperProtocol.cpp markup/JpegDecoder.cpp
-    markup/GifDecoder.cpp markup/PictureQtDecoder.cpp markup/WmfDecoder.cpp
-    markup/EmfDecoder.cpp)
+    markup/PictureLoader.cpp markup/PictureInProcess.cpp markup/PictureHelperProtocol.cpp
+    markup/JpegDecoder.cpp markup/GifDecoder.cpp markup/PictureQtDecoder.cpp
+    markup/WmfDecoder.cpp markup/EmfDecoder.cpp)
 add_executable(tagwright-picture-helper markup/PictureHelperMain.cpp ${TW_PICTURE_DECODERS})
 target_include_directories(tagwright-picture-helper PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tagwright-picture-helper PRIVATE tw_picture_libs Qt6::Gui Qt6::Svg)

@@ -4,7 +4,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <curl/curl.h>
+#include "tools/CurlLibrary.h"
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,9 +14,9 @@ namespace tw {
 
 namespace {
 
-void GlobalInit() {
-    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    (void)done;
+// The loaded library; only called once a request has loaded it.
+const CurlLibrary& Curl() {
+    return *LoadCurl();
 }
 
 }  // namespace
@@ -59,13 +59,13 @@ struct THttpClient::Transfer {
             unwatch(socket);
         }
         if (multi && easy) {
-            curl_multi_remove_handle(multi, easy);
+            Curl().multi_remove_handle(multi, easy);
         }
         if (easy) {
-            curl_easy_cleanup(easy);  // closes the connection: Disconnect
+            Curl().easy_cleanup(easy);  // closes the connection: Disconnect
         }
         if (multi) {
-            curl_multi_cleanup(multi);
+            Curl().multi_cleanup(multi);
         }
     }
 
@@ -82,7 +82,7 @@ struct THttpClient::Transfer {
         c.body_.append(data, static_cast<qsizetype>(bytes));
         c.bytesRecvd_ += static_cast<qint64>(bytes);
         curl_off_t length = -1;
-        if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
+        if (Curl().easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
             c.bytesTotal_ = length;
         }
         emit c.PacketRecvd();
@@ -240,10 +240,10 @@ void THttpClient::drive(long socket, int events) {
         return;
     }
     int running = 0;
-    curl_multi_socket_action(transfer_->multi, static_cast<curl_socket_t>(socket), events,
-                             &running);
+    Curl().multi_socket_action(transfer_->multi, static_cast<curl_socket_t>(socket), events,
+                               &running);
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(transfer_->multi, &left)) {
+    while (CURLMsg* message = Curl().multi_info_read(transfer_->multi, &left)) {
         if (message->msg == CURLMSG_DONE) {
             transfer_->result = message->data.result;
             done_ = true;
@@ -276,10 +276,16 @@ bool THttpClient::Get(const QString& url) {
     t.proxyPassword = proxyPassword_.toUtf8();
     t.user = user_.toUtf8();
     t.password = password_.toUtf8();
-    // libcurl (and the TLS library under it) is set up by the first request, not at start-up.
-    GlobalInit();
-    t.multi = curl_multi_init();
-    t.easy = curl_easy_init();
+    // libcurl (and the TLS library under it) is loaded by the first request, not at start-up.
+    QString loadError;
+    if (!LoadCurl(&loadError)) {
+        errorText_ = QStringLiteral("The HTTP client could not be set up: %1").arg(loadError);
+        emit Failure(Command::Get);
+        return false;
+    }
+    const CurlLibrary& curl = Curl();
+    t.multi = curl.multi_init();
+    t.easy = curl.easy_init();
     if (!t.multi || !t.easy) {
         errorText_ = QStringLiteral("The HTTP client could not be set up.");
         emit Failure(Command::Get);
@@ -287,56 +293,56 @@ bool THttpClient::Get(const QString& url) {
     }
 
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, t.url.constData());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(qMax(timeoutMs_, 1)));
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Tagwright");
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
+    curl.easy_setopt(e, CURLOPT_URL, t.url.constData());
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(qMax(timeoutMs_, 1)));
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_USERAGENT, "Tagwright");
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
     // Only the proxy of the settings; an empty text keeps libcurl from taking one from the
     // environment.
-    curl_easy_setopt(e, CURLOPT_PROXY, t.proxy.constData());
+    curl.easy_setopt(e, CURLOPT_PROXY, t.proxy.constData());
     if (!t.proxy.isEmpty()) {
         if (proxyPort_ > 0) {
-            curl_easy_setopt(e, CURLOPT_PROXYPORT, static_cast<long>(proxyPort_));
+            curl.easy_setopt(e, CURLOPT_PROXYPORT, static_cast<long>(proxyPort_));
         }
         if (!t.proxyUser.isEmpty()) {
-            curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, t.proxyUser.constData());
-            curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, t.proxyPassword.constData());
-            curl_easy_setopt(e, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
+            curl.easy_setopt(e, CURLOPT_PROXYUSERNAME, t.proxyUser.constData());
+            curl.easy_setopt(e, CURLOPT_PROXYPASSWORD, t.proxyPassword.constData());
+            curl.easy_setopt(e, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
         }
     }
     if (!t.user.isEmpty()) {
-        curl_easy_setopt(e, CURLOPT_USERNAME, t.user.constData());
-        curl_easy_setopt(e, CURLOPT_PASSWORD, t.password.constData());
-        curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
+        curl.easy_setopt(e, CURLOPT_USERNAME, t.user.constData());
+        curl.easy_setopt(e, CURLOPT_PASSWORD, t.password.constData());
+        curl.easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
     }
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &Transfer::OnOpenSocket);
-    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &t);
-    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &Transfer::OnCloseSocket);
-    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, &t);
-    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &Transfer::OnPrerequest);
-    curl_easy_setopt(e, CURLOPT_PREREQDATA, &t);
-    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &Transfer::OnDebug);
-    curl_easy_setopt(e, CURLOPT_DEBUGDATA, &t);
-    curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);  // the debug callback tells when packets go out
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    curl.easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl.easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &Transfer::OnOpenSocket);
+    curl.easy_setopt(e, CURLOPT_OPENSOCKETDATA, &t);
+    curl.easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &Transfer::OnCloseSocket);
+    curl.easy_setopt(e, CURLOPT_CLOSESOCKETDATA, &t);
+    curl.easy_setopt(e, CURLOPT_PREREQFUNCTION, &Transfer::OnPrerequest);
+    curl.easy_setopt(e, CURLOPT_PREREQDATA, &t);
+    curl.easy_setopt(e, CURLOPT_DEBUGFUNCTION, &Transfer::OnDebug);
+    curl.easy_setopt(e, CURLOPT_DEBUGDATA, &t);
+    curl.easy_setopt(e, CURLOPT_VERBOSE, 1L);  // the debug callback tells when packets go out
 
-    curl_multi_setopt(t.multi, CURLMOPT_SOCKETFUNCTION, &Transfer::OnSocket);
-    curl_multi_setopt(t.multi, CURLMOPT_SOCKETDATA, &t);
-    curl_multi_setopt(t.multi, CURLMOPT_TIMERFUNCTION, &Transfer::OnTimer);
-    curl_multi_setopt(t.multi, CURLMOPT_TIMERDATA, &t);
+    curl.multi_setopt(t.multi, CURLMOPT_SOCKETFUNCTION, &Transfer::OnSocket);
+    curl.multi_setopt(t.multi, CURLMOPT_SOCKETDATA, &t);
+    curl.multi_setopt(t.multi, CURLMOPT_TIMERFUNCTION, &Transfer::OnTimer);
+    curl.multi_setopt(t.multi, CURLMOPT_TIMERDATA, &t);
 
     transfer_ = &t;
     QEventLoop loop;
     loop_ = &loop;
-    curl_multi_add_handle(t.multi, e);  // sets the first timer: the work starts in the loop
+    Curl().multi_add_handle(t.multi, e);  // sets the first timer: the work starts in the loop
     if (!done_) {
         loop.exec();
     }
@@ -358,7 +364,7 @@ bool THttpClient::Get(const QString& url) {
         errorText_ = QStringLiteral("The request was cancelled.");
         body_.clear();
     } else if (!wasDone || result != CURLE_OK) {
-        errorText_ = detail.isEmpty() ? QString::fromLatin1(curl_easy_strerror(result)) : detail;
+        errorText_ = detail.isEmpty() ? QString::fromLatin1(Curl().easy_strerror(result)) : detail;
         if (bodyTooLong_) {
             errorText_ = QStringLiteral("The reply was longer than %1 bytes.").arg(maxBody_);
             body_.clear();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
 #include "settings/ini_proc.h"
@@ -179,6 +180,23 @@ TEST(VersionCheck, StatusTextsOfAGoodCheck) {
     ASSERT_EQ(server.Requests().size(), 1);
     EXPECT_TRUE(server.Requests()[0].startsWith("GET /assets/Tagwrightvs.txt HTTP/1.1"))
         << server.Requests()[0].toStdString();
+}
+
+bool CurlIsLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcurl");
+}
+
+// The network libraries are loaded by the first request, not with the program; a check made
+// before any request gets the same texts as any other.
+TEST(VersionCheck, TheFirstRequestLoadsTheNetworkLibrary) {
+    LocalHttpServer server;
+    server.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
+    CheckRig rig(server.Base());
+    EXPECT_FALSE(CurlIsLoaded());
+    rig.check.Run("1.15");
+    EXPECT_TRUE(CurlIsLoaded());
+    EXPECT_TRUE(rig.trail.contains("Get Succeeded")) << rig.trail.join('|').toStdString();
 }
 
 // A 404: the status panel says "Object Not Found", then "Get Failed".
