@@ -33,7 +33,8 @@ struct FileDialogSpec {
     QString directory;      // start folder; empty: the dialog's own choice
 };
 
-// Answer of the font dialog; `applied` fonts were already handed to the apply callback.
+// Answer of the font dialog: whether OK was pressed, and the font and colour it ended with.
+// Fonts applied before that were handed to the apply callback as Apply was pressed.
 struct FontChoice {
     bool accepted = false;
     QFont font;
