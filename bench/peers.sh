@@ -9,7 +9,9 @@
 #       BUILD_DIR  default build
 #       ROUNDS     default 5
 #       PAGES      default "w2 w3 w4" (w1 = no file; w5 = a 500 KB one-line page)
-#       EDITORS    default "tagwright geany bluefish kwrite gedit" (missing ones are skipped)
+#       EDITORS    default "tagwright bare geany bluefish kwrite gedit" (missing ones are
+#                  skipped); "bare" is a bare Qt window with one QScintilla editor
+#                  (bench/startup_ref), started for w1 only: the floor for an empty start
 #
 # The pages come from the workload generator beside the shared benchmark notes
 # (workloads.py); the X watcher is pbwatch.c from the same folder. A private Xvfb, a private
@@ -24,7 +26,7 @@ cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 ROUNDS=${2:-5}
 PAGES=${3:-w2 w3 w4}
-EDITORS=${4:-tagwright geany bluefish kwrite gedit}
+EDITORS=${4:-tagwright bare geany bluefish kwrite gedit}
 TIMEOUT=${TIMEOUT:-60}
 SHARED=${SHARED_BENCH:-$(cd .. && pwd)/shared/bench}
 APP=$(cd "$BUILD" && pwd)/tagwright
@@ -36,7 +38,8 @@ source bench/session.sh
 run_once() {
     local editor=$1 file=$2 fifo=$WORK/fifo out=$WORK/watch.txt program class bytes=0 base
     program=$(editor_command "$editor")
-    class=$editor  # each editor's window class is its own name
+    class=$editor  # each editor's window class is its own name; the bare window shares ours
+    [ "$editor" = bare ] && class=tagwright
     rm -f "$fifo" "$out"
     mkfifo "$fifo"
     if [ -n "$file" ]; then
@@ -81,11 +84,15 @@ for e in $EDITORS; do
     if [ -n "$(editor_command "$e")" ]; then present+=("$e"); else echo "skipping $e: not installed"; fi
 done
 
+# The editors that take part for a page: the bare window opens no file.
+takes_part() { [ "$1" != bare ] || [ "$2" = w1 ]; }
+
 for page in $PAGES; do
     file=$(page_file "$page")
-    for e in "${present[@]}"; do run_once "$e" "$file" >/dev/null; done  # untimed
+    for e in "${present[@]}"; do takes_part "$e" "$page" && run_once "$e" "$file" >/dev/null; done  # untimed
     for round in $(seq "$ROUNDS"); do
         for e in "${present[@]}"; do
+            takes_part "$e" "$page" || continue
             r=$(run_once "$e" "$file")
             echo "$r" >>"$WORK/$page.$e.txt"
             echo "$page round $round $e: $r"
@@ -100,9 +107,10 @@ printf "%-6s %-10s %8s %8s %8s %14s %8s\n" page editor mapped loaded idle "idle 
 for page in $PAGES; do
     best=""
     for e in "${present[@]}"; do
+        takes_part "$e" "$page" || continue
         f=$WORK/$page.$e.txt
         idle=$(awk '$3 >= 0 {print $3}' "$f" | median)
-        [ "$e" != tagwright ] && [ "$(awk -v i="$idle" 'BEGIN{print (i > 0)}')" = 1 ] &&
+        [ "$e" != tagwright ] && [ "$e" != bare ] && [ "$(awk -v i="$idle" 'BEGIN{print (i > 0)}')" = 1 ] &&
             { [ -z "$best" ] || [ "$(awk -v a="$idle" -v b="$best" 'BEGIN{print (a < b)}')" = 1 ]; } &&
             best=$idle && bestname=$e
         notidle=$(awk '$3 < 0' "$f" | wc -l)
@@ -113,6 +121,14 @@ for page in $PAGES; do
             "$([ "$notidle" -gt 0 ] && echo "  ($notidle of $ROUNDS not idle)")"
     done
     tw=$(awk '$3 >= 0 {print $3}' "$WORK/$page.tagwright.txt" 2>/dev/null | median)
+    if [ -s "$WORK/$page.bare.txt" ]; then
+        awk -v t="$(awk '{print $1}' "$WORK/$page.tagwright.txt" | median)" \
+            -v b="$(awk '{print $1}' "$WORK/$page.bare.txt" | median)" \
+            -v tm="$(awk '{print $4/1024}' "$WORK/$page.tagwright.txt" | median)" \
+            -v bm="$(awk '{print $4/1024}' "$WORK/$page.bare.txt" | median)" 'BEGIN {
+            printf "  mapped: tagwright %.3f s, bare window %.3f s = %.2fx; peak memory %.1f / %.1f MB\n",
+                t, b, t / b, tm, bm }'
+    fi
     if [ -n "$best" ]; then
         awk -v p="$page" -v t="$tw" -v b="$best" -v n="$bestname" 'BEGIN {
             printf "  %s: fastest peer %s %.3f s; tagwright %.3f s = %.2fx its time (%.1fx as fast)\n",

@@ -33,6 +33,8 @@ page_file() {
 editor_command() {
     case $1 in
         tagwright) echo "$APP" ;;
+        # A bare Qt main window with one QScintilla editor: the floor for an empty start.
+        bare) [ -x "$(dirname "$APP")/bench/startup_ref" ] && echo "$(dirname "$APP")/bench/startup_ref" ;;
         *) command -v "$1" || true ;;
     esac
 }
