@@ -18,6 +18,8 @@ namespace tw {
 
 namespace {
 constexpr int kTabSpaces = 8;
+// Spans up to this many bytes are counted character by character when a column is converted.
+constexpr long kCountedSpan = 4096;
 
 int eolMode(LineBreak lineBreak) {
     switch (lineBreak) {
@@ -153,9 +155,6 @@ void TMemoSource::prepareEngine(QsciScintilla& editor) const {
     // by counting the characters from the start of the document, which makes every edit cost
     // as much as the document is long. The adapter reports changes itself.
     editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
-    // A character index per line keeps column conversions cheap on long documents.
-    editor.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
-                         QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
 }
 
 long TMemoSource::sci(unsigned int msg, unsigned long wParam, long lParam) const {
@@ -175,20 +174,33 @@ long TMemoSource::lineOf(long pos) const {
     return sci(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
 }
 
+// Columns are counted from the text itself over short spans. Over longer ones a line whose
+// characters are all one byte long needs no counting, which a character index per line tells
+// at once; Scintilla keeps that index up to date on every edit, and building it while a page
+// is loaded costs more than half of the load, so a document gets it only when a long line is
+// first asked about (a minified page on one line of megabytes).
+bool TMemoSource::singleByteLine(long line) const {
+    if ((sci(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) &
+         QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16) == 0) {
+        sci(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
+            QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    }
+    const long bytes = lineStart(line + 1) - lineStart(line);
+    const long units =
+        sci(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line + 1),
+            QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16) -
+        sci(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
+            QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    return bytes == units;
+}
+
 long TMemoSource::unitsBetween(long from, long to) const {
     if (to <= from) {
         return 0;
     }
-    // A line of single-byte characters only (the usual case) needs no counting.
-    const long line = lineOf(from);
-    if (line == lineOf(to)) {
-        const long bytes = lineStart(line + 1) - lineStart(line);
-        const long units =
-            sci(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line + 1),
-                QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16) -
-            sci(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
-                QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
-        if (bytes == units) {
+    if (to - from > kCountedSpan) {
+        const long line = lineOf(from);
+        if (line == lineOf(to) && singleByteLine(line)) {
             return to - from;
         }
     }
@@ -199,14 +211,7 @@ long TMemoSource::posAfterUnits(long from, long units) const {
     if (units <= 0) {
         return from;
     }
-    const long line = lineOf(from);
-    const long bytes = lineStart(line + 1) - lineStart(line);
-    const long lineUnits =
-        sci(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line + 1),
-            QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16) -
-        sci(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
-            QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
-    if (bytes == lineUnits) {
+    if (units > kCountedSpan && singleByteLine(lineOf(from))) {
         return from + units;
     }
     return sci(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(from),
@@ -556,6 +561,12 @@ void TMemoSource::LoadUtf8(const QByteArray& utf8, LineBreak newBreaks) {
     prepareEngine(*e);
     sci(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
     sci(QsciScintillaBase::SCI_CLEARALL);
+    // The new text starts without a character index (see singleByteLine).
+    while ((sci(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) &
+            QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16) != 0) {
+        sci(QsciScintillaBase::SCI_RELEASELINECHARACTERINDEX,
+            QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    }
     // Room for edits beyond the text itself: when the buffer is full, the first insertion
     // grows it by a sixth of its size, copying the text and its styles into new memory (over
     // 100 ms on a 20 MB page). A little slack keeps that out of the first key or tag press.

@@ -202,6 +202,7 @@ class TMemoSource : public QObject {
     long lineStart(long line) const;
     long lineEnd(long line) const;
     long lineOf(long pos) const;
+    bool singleByteLine(long line) const;         // every character of the line one byte
     long unitsBetween(long from, long to) const;  // UTF-16 code units in [from, to)
     long posAfterUnits(long from, long units) const;
     Spot spotAt(int line, int column) const;
