@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/Prompts.h"
@@ -120,19 +122,49 @@ int Phases(const QString& page) {
     timer.start();
     form.Files()->NewDocument();
     step("new document");
-    QFile file(page);
-    file.open(QIODevice::ReadOnly);
-    QByteArray raw = file.readAll();
-    step("read");
-    tw::DecodedText decoded = tw::DecodeFileBytes(raw);
-    raw = QByteArray();
-    step("decode");
     tw::TMemoSource* source = form.Slots()->ActiveSource();
     form.Slots()->SetSlotParser(form.Slots()->ActiveTab(), tw::ParserForExtension(page));
     step("colouring rules");
-    source->LoadUtf8(decoded.utf8, decoded.newBreaks);
-    decoded.utf8 = QByteArray();
-    step("load into the buffer");
+    QFile file(page);
+    file.open(QIODevice::ReadOnly);
+    QByteArray piece(tw::kReadPiece, Qt::Uninitialized);
+    const auto readPieces = [&](const std::function<void(QByteArrayView)>& take) {
+        file.seek(0);
+        for (qint64 got = 0; (got = file.read(piece.data(), piece.size())) > 0;) {
+            take(QByteArrayView(piece.constData(), got));
+        }
+    };
+    tw::FileSniffer sniffer;
+    readPieces([&](QByteArrayView b) { sniffer.Feed(b); });
+    const std::optional<tw::AsIsReading> reading = sniffer.Finish();
+    step("first look (read, sniff)");
+    tw::TextEncoding encoding;
+    if (reading) {
+        // As openfile reads a UTF-8 or ASCII page: a second time, straight into the buffer.
+        encoding = reading->encoding;
+        qsizetype skip = reading->skip;
+        tw::FileSniffer again;
+        source->BeginLoad(reading->size, reading->newBreaks);
+        readPieces([&](QByteArrayView b) {
+            again.Feed(b);
+            const qsizetype dropped = std::min(skip, b.size());
+            skip -= dropped;
+            source->AppendLoaded(b.sliced(dropped));
+        });
+        source->EndLoad();
+        step("read into the buffer");
+    } else {
+        QByteArray raw;
+        readPieces([&](QByteArrayView b) { raw.append(b); });
+        step("read whole");
+        tw::DecodedText decoded = tw::DecodeFileBytes(raw);
+        raw = QByteArray();
+        encoding = decoded.encoding;
+        step("decode");
+        source->LoadUtf8(decoded.utf8, decoded.newBreaks);
+        decoded.utf8 = QByteArray();
+        step("load into the buffer");
+    }
     PaintNow(form);
     step("first paint");
     PaintNow(form);
@@ -155,7 +187,7 @@ int Phases(const QString& page) {
     step("paint after the edit");
     const QByteArray utf8 = source->Utf8();
     step("text out of the buffer");
-    const QByteArray out = tw::EncodeFileBytes(utf8, decoded.encoding);
+    const QByteArray out = tw::EncodeFileBytes(utf8, encoding);
     step("encode");
     std::printf("peak VmHWM %ld MB\n", StatusKb("VmHWM:") / 1024);
     return out.isEmpty() ? 1 : 0;

@@ -556,9 +556,14 @@ QStringList TMemoSource::Lines() const {
 }
 
 void TMemoSource::LoadUtf8(const QByteArray& utf8, LineBreak newBreaks) {
+    BeginLoad(utf8.size(), newBreaks);
+    AppendLoaded(utf8);
+    EndLoad();
+}
+
+void TMemoSource::BeginLoad(qsizetype size, LineBreak newBreaks) {
     lineBreak_ = newBreaks;
-    QsciScintilla* e = engine();
-    prepareEngine(*e);
+    prepareEngine(*engine());
     sci(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
     sci(QsciScintillaBase::SCI_CLEARALL);
     // The new text starts without a character index (see singleByteLine).
@@ -570,10 +575,18 @@ void TMemoSource::LoadUtf8(const QByteArray& utf8, LineBreak newBreaks) {
     // Room for edits beyond the text itself: when the buffer is full, the first insertion
     // grows it by a sixth of its size, copying the text and its styles into new memory (over
     // 100 ms on a 20 MB page). A little slack keeps that out of the first key or tag press.
-    const qsizetype slack = std::clamp<qsizetype>(utf8.size() / 16, 4096, 1 << 20);
-    sci(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + slack));
-    e->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()),
-                     utf8.constData());
+    const qsizetype slack = std::clamp<qsizetype>(size / 16, 4096, 1 << 20);
+    sci(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(size + slack));
+}
+
+void TMemoSource::AppendLoaded(QByteArrayView bytes) {
+    if (!bytes.isEmpty()) {
+        engine()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
+                                static_cast<uintptr_t>(bytes.size()), bytes.data());
+    }
+}
+
+void TMemoSource::EndLoad() {
     sci(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     sci(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
     moveCaret({0, 0});

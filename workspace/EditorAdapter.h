@@ -160,6 +160,13 @@ class TMemoSource : public QObject {
     // kind of line break kept). Load replaces the text, empties the undo history, clears the
     // modified flag and sets the end-of-line mode that new breaks follow.
     void LoadUtf8(const QByteArray& utf8, LineBreak newBreaks);
+    // The same load in pieces, so that a large file need not be held whole beside the
+    // buffer: BeginLoad empties the buffer and makes room for `size` bytes, AppendLoaded adds
+    // bytes at the end, and EndLoad finishes as LoadUtf8 does. Nothing else may touch the
+    // buffer in between.
+    void BeginLoad(qsizetype size, LineBreak newBreaks);
+    void AppendLoaded(QByteArrayView bytes);
+    void EndLoad();
     QByteArray Utf8() const;
     // The same bytes where the buffer keeps them, without a copy: valid until the document
     // next changes (saving a 20 MB page need not hold a second copy of it).

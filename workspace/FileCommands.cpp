@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <exception>
+#include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,12 +67,38 @@ QString KindOfEntry(mode_t mode) {
     return QStringLiteral("it is not a regular file");
 }
 
-// Reads the whole of a regular file into `raw`; the reason when it cannot. Anything else is
+// A file descriptor, closed when it goes.
+class FileHandle {
+  public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+QString TooLarge(const QString& path, qint64 size) {
+    return QStringLiteral(
+               "Cannot open \"%1\": it is %2 bytes long, and files larger than "
+               "1 GiB (%3 bytes) cannot be edited.")
+        .arg(path)
+        .arg(size)
+        .arg(kLargestFile);
+}
+
+// Opens a regular file for reading into `fd`; the reason when it cannot. Anything else is
 // refused before a byte is read, and without waiting: a named pipe is opened without waiting
 // for a writer (and not read), a device is never read until memory runs out.
-QString ReadRegularFile(const QString& path, QByteArray& raw) {
+QString OpenRegularFile(const QString& path, int& fd) {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int error = errno;
         struct stat info {};
@@ -85,36 +113,43 @@ QString ReadRegularFile(const QString& path, QByteArray& raw) {
         const QString reason =
             info.st_mode != 0 ? KindOfEntry(info.st_mode) : qt_error_string(errno);
         ::close(fd);
+        fd = -1;
         return QStringLiteral("Cannot open \"%1\": %2.").arg(path, reason);
     }
-    const auto tooLarge = [&](qint64 size) {
-        return QStringLiteral(
-                   "Cannot open \"%1\": it is %2 bytes long, and files larger than "
-                   "1 GiB (%3 bytes) cannot be edited.")
-            .arg(path)
-            .arg(size)
-            .arg(kLargestFile);
-    };
     if (info.st_size > kLargestFile) {
         ::close(fd);
-        return tooLarge(info.st_size);
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return QStringLiteral("Cannot open \"%1\": %2.").arg(path, file.errorString());
-    }
-    raw = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        raw = QByteArray();
-        return QStringLiteral("Cannot read \"%1\": %2.").arg(path, file.errorString());
-    }
-    if (raw.size() > kLargestFile) {  // it grew while it was read
-        const qint64 size = raw.size();
-        raw = QByteArray();
-        return tooLarge(size);
+        fd = -1;
+        return TooLarge(path, info.st_size);
     }
     return {};
+}
+
+// Reads the open file from its start to its end, handing each piece read to `take`; the
+// reason when a read fails, or when the file is (or grew while it was read) larger than
+// kLargestFile.
+QString ReadPieces(int fd, const QString& path, const std::function<void(QByteArrayView)>& take) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        return QStringLiteral("Cannot read \"%1\": %2.").arg(path, qt_error_string(errno));
+    }
+    QByteArray piece(kReadPiece, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, piece.data(), size_t(piece.size()));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return QStringLiteral("Cannot read \"%1\": %2.").arg(path, qt_error_string(errno));
+        }
+        if (got == 0) {
+            return {};
+        }
+        total += got;
+        if (total > kLargestFile) {
+            return TooLarge(path, total);
+        }
+        take(QByteArrayView(piece.constData(), got));
+    }
 }
 
 }  // namespace
@@ -189,9 +224,57 @@ bool TFileCommands::LoadIntoActiveSlot(const QString& path) {
     const QString failure = [&]() -> QString {
         BusyCursor busy;
         const int slot = slots_.ActiveTab();
-        const QFileInfo info(path);
+        // The slot takes the file's name once its text is in.
+        const auto named = [&] {
+            slots_.SetTabCaption(slot, QFileInfo(path).fileName());
+            slots_.TabHints()[slot] = path;
+            slots_.Source(slot)->SetModified(false);
+            slots_.ActiveFileName() = path;
+        };
+        int fd = -1;
+        if (QString failure = OpenRegularFile(path, fd); !failure.isEmpty()) {
+            return failure;
+        }
+        const FileHandle file(fd);
+        TMemoSource* source = slots_.Source(slot);
+        // A first look tells how the file reads, without holding it. Most pages are UTF-8 or
+        // ASCII, and their bytes are the editor's text: read a second time, they go into the
+        // buffer piece by piece, so that a large page is never in memory twice. They must read
+        // the same way again; when they do not (the file changed in between), the file is read
+        // whole as any other.
+        FileSniffer sniffer;
+        if (QString failure = ReadPieces(fd, path, [&](QByteArrayView b) { sniffer.Feed(b); });
+            !failure.isEmpty()) {
+            return failure;
+        }
+        if (const std::optional<AsIsReading> reading = sniffer.Finish()) {
+            FileSniffer again;
+            qsizetype skip = reading->skip;
+            source->BeginLoad(reading->size, reading->newBreaks);
+            const QString failure = ReadPieces(fd, path, [&](QByteArrayView b) {
+                again.Feed(b);
+                const qsizetype dropped = qMin(skip, b.size());
+                skip -= dropped;
+                source->AppendLoaded(b.sliced(dropped));
+            });
+            source->EndLoad();
+            if (!failure.isEmpty()) {
+                source->LoadUtf8(QByteArray(), LineBreak::LF);
+                return failure;
+            }
+            const std::optional<AsIsReading> second = again.Finish();
+            if (second && second->encoding.kind == reading->encoding.kind &&
+                second->newBreaks == reading->newBreaks && second->skip == reading->skip &&
+                second->size == reading->size) {
+                slots_.Encoding(slot) = reading->encoding;
+                named();
+                return {};
+            }
+        }
         QByteArray raw;
-        if (QString failure = ReadRegularFile(path, raw); !failure.isEmpty()) {
+        if (QString failure = ReadPieces(fd, path, [&](QByteArrayView b) { raw.append(b); });
+            !failure.isEmpty()) {
+            source->LoadUtf8(QByteArray(), LineBreak::LF);
             return failure;
         }
         DecodedText decoded = DecodeFileBytes(raw);
@@ -199,6 +282,7 @@ bool TFileCommands::LoadIntoActiveSlot(const QString& path) {
         // A legacy file can grow as UTF-8 (most Windows-1252 bytes above 0x7F take two or
         // three bytes): the editor's positions must still fit.
         if (decoded.utf8.size() > kLargestText) {
+            source->LoadUtf8(QByteArray(), LineBreak::LF);
             return QStringLiteral(
                        "Cannot open \"%1\": its text takes %2 bytes in the editor, "
                        "more than the %3 it can hold.")
@@ -206,14 +290,10 @@ bool TFileCommands::LoadIntoActiveSlot(const QString& path) {
                 .arg(decoded.utf8.size())
                 .arg(kLargestText);
         }
-        TMemoSource* source = slots_.Source(slot);
         source->LoadUtf8(decoded.utf8, decoded.newBreaks);
         decoded.utf8 = QByteArray();
         slots_.Encoding(slot) = decoded.encoding;
-        slots_.SetTabCaption(slot, info.fileName());
-        slots_.TabHints()[slot] = path;
-        source->SetModified(false);
-        slots_.ActiveFileName() = path;
+        named();
         return {};
     }();
     if (!failure.isEmpty()) {

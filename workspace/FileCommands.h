@@ -47,6 +47,9 @@ inline constexpr qint64 kLargestFile = qint64(1) << 30;
 // The largest text the editor holds, as UTF-8 (a file's bytes may take more room decoded).
 inline constexpr qint64 kLargestText = (qint64(1) << 31) - (qint64(1) << 24);
 
+// Open reads a file in pieces of this many bytes.
+inline constexpr qsizetype kReadPiece = qsizetype(1) << 18;
+
 // A file name that Save cannot use: shorter than 4 characters or "Untitled" (a new document,
 // the single-space name of the first tab at start, an empty ActiveFileName).
 bool IsUnusableFileName(const QString& name);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <iconv.h>
 
@@ -16,17 +17,11 @@ namespace {
 
 // ---- UTF-8 ----
 
-struct Utf8Check {
-    bool valid = true;
-    bool ascii = true;
-};
-
-// One pass over the bytes: well-formed UTF-8 (no overlong forms, no surrogates, nothing past
-// U+10FFFF)? ASCII runs are skipped eight bytes at a time.
-Utf8Check CheckUtf8(QByteArrayView bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* const end = p + bytes.size();
-    Utf8Check result;
+// Scans [p, end) for well-formed UTF-8 (no overlong forms, no surrogates, nothing past
+// U+10FFFF), ASCII runs eight bytes at a time. Returns where a sequence cut off by `end`
+// starts (`end` when none is), or where the scan stopped at a malformed one (`valid` false).
+const unsigned char* ScanUtf8(const unsigned char* p, const unsigned char* const end,
+                              Utf8Check& result) {
     while (p < end) {
         while (end - p >= 8) {
             quint64 word;
@@ -66,19 +61,33 @@ Utf8Check CheckUtf8(QByteArrayView bytes) {
             }
         } else {
             result.valid = false;
-            return result;
+            return p;
         }
-        if (end - p < length || p[1] < low || p[1] > high) {
+        if (end - p < length) {
+            return p;  // cut off: the rest of it may follow
+        }
+        if (p[1] < low || p[1] > high) {
             result.valid = false;
-            return result;
+            return p;
         }
         for (int i = 2; i < length; ++i) {
             if ((p[i] & 0xC0) != 0x80) {
                 result.valid = false;
-                return result;
+                return p;
             }
         }
         p += length;
+    }
+    return p;
+}
+
+// One pass over the bytes: well-formed UTF-8, and only ASCII?
+Utf8Check CheckUtf8(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    Utf8Check result;
+    if (ScanUtf8(p, end, result) != end) {
+        result.valid = false;  // the text ends inside a character
     }
     return result;
 }
@@ -553,6 +562,126 @@ LineBreak FirstLineBreak(const QByteArray& text) {
     return LineBreak::LF;
 }
 
+namespace {
+
+constexpr qsizetype kHeadBytes = 8192;  // where a byte-order mark or a declaration is looked for
+
+// How a file whose bytes go to the editor as they are is read: from its first bytes and the
+// UTF-8 check of all of them (a UTF-8 byte-order mark is itself valid UTF-8). Nothing when
+// the file needs converting (UTF-16, a legacy charset, bytes that are not UTF-8) or may need
+// it (plain ASCII that declares a legacy charset).
+std::optional<TextEncoding::Kind> AsIsKind(QByteArrayView head, const Utf8Check& check) {
+    if (head.startsWith("\xEF\xBB\xBF")) {
+        return check.valid ? std::optional(TextEncoding::Kind::Utf8Bom) : std::nullopt;
+    }
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") || !check.valid) {
+        return std::nullopt;
+    }
+    // Text with any non-ASCII character that is valid UTF-8 is UTF-8 whatever the page says.
+    // Pure ASCII may still be a 7-bit charset (ISO-2022-JP) or be meant for a declared legacy
+    // charset that new text must be saved in.
+    if (!check.ascii) {
+        return TextEncoding::Kind::Utf8;
+    }
+    const CharsetLabel label = LookUpCharsetLabel(FindDeclaredCharset(head).name);
+    switch (label.meaning) {
+        case CharsetLabel::Meaning::Legacy:
+            return std::nullopt;
+        case CharsetLabel::Meaning::Western:
+            return TextEncoding::Kind::Windows1252;
+        case CharsetLabel::Meaning::Unicode:
+        case CharsetLabel::Meaning::Unknown:
+            break;
+    }
+    return TextEncoding::Kind::Utf8;
+}
+
+}  // namespace
+
+void FileSniffer::Feed(QByteArrayView bytes) {
+    if (head_.size() < kHeadBytes) {
+        head_.append(bytes.first(qMin(bytes.size(), kHeadBytes - head_.size())));
+    }
+    size_ += bytes.size();
+    feedBreaks(bytes);
+    if (!check_.valid) {
+        return;
+    }
+    auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    if (cutSize_ > 0) {
+        // The character cut off at the end of the last piece, completed from this one.
+        const int taken = static_cast<int>(qMin<qsizetype>(4 - cutSize_, bytes.size()));
+        unsigned char joined[8];
+        std::memcpy(joined, cut_, size_t(cutSize_));
+        std::memcpy(joined + cutSize_, p, size_t(taken));
+        const int joinedSize = cutSize_ + taken;
+        const auto* stop = ScanUtf8(joined, joined + joinedSize, check_);
+        const int scanned = static_cast<int>(stop - joined);
+        if (!check_.valid) {
+            return;
+        }
+        if (scanned < cutSize_) {
+            // Still cut off: this piece was too short to complete it.
+            std::memmove(cut_, joined + scanned, size_t(joinedSize - scanned));
+            cutSize_ = joinedSize - scanned;
+            return;
+        }
+        p += scanned - cutSize_;
+        cutSize_ = 0;
+    }
+    const auto* stop = ScanUtf8(p, end, check_);
+    if (check_.valid && stop != end) {
+        cutSize_ = static_cast<int>(end - stop);
+        std::memcpy(cut_, stop, size_t(cutSize_));
+    }
+}
+
+void FileSniffer::feedBreaks(QByteArrayView bytes) {
+    if (breakFound_ || bytes.isEmpty()) {
+        return;
+    }
+    if (crPending_) {
+        newBreaks_ = bytes.front() == '\n' ? LineBreak::CRLF : LineBreak::CR;
+        breakFound_ = true;
+        return;
+    }
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '\n') {
+            newBreaks_ = LineBreak::LF;
+            breakFound_ = true;
+            return;
+        }
+        if (c == '\r') {
+            if (i + 1 == bytes.size()) {
+                crPending_ = true;  // the next piece tells CR from CR LF
+                return;
+            }
+            newBreaks_ = bytes.at(i + 1) == '\n' ? LineBreak::CRLF : LineBreak::CR;
+            breakFound_ = true;
+            return;
+        }
+    }
+}
+
+std::optional<AsIsReading> FileSniffer::Finish() const {
+    Utf8Check check = check_;
+    if (cutSize_ > 0) {
+        check.valid = false;  // the file ends inside a character
+    }
+    const std::optional<TextEncoding::Kind> kind = AsIsKind(head_, check);
+    if (!kind) {
+        return std::nullopt;
+    }
+    AsIsReading reading;
+    reading.encoding.kind = *kind;
+    reading.skip = *kind == TextEncoding::Kind::Utf8Bom ? 3 : 0;
+    reading.size = size_ - reading.skip;
+    reading.newBreaks = breakFound_ || !crPending_ ? newBreaks_ : LineBreak::CR;
+    return reading;
+}
+
 DecodedText DecodeFileBytes(const QByteArray& raw) {
     DecodedText result;
     const QByteArrayView bytes(raw);
@@ -564,26 +693,19 @@ DecodedText DecodeFileBytes(const QByteArray& raw) {
         return result;
     };
 
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        const QByteArrayView body = bytes.sliced(3);
-        if (CheckUtf8(body).valid) {
-            return done(body.toByteArray(), TextEncoding::Kind::Utf8Bom);
-        }
-    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    const Utf8Check check = CheckUtf8(bytes);
+    if (const auto kind = AsIsKind(bytes.first(qMin(bytes.size(), kHeadBytes)), check)) {
+        return done(*kind == TextEncoding::Kind::Utf8Bom ? bytes.sliced(3).toByteArray() : raw,
+                    *kind);
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         const bool bigEndian = bytes.at(0) == '\xFE';
         const QByteArrayView body = bytes.sliced(2);
         if (ValidUtf16(body, bigEndian)) {
             return done(DecodeUtf16(body, bigEndian),
                         bigEndian ? TextEncoding::Kind::Utf16BE : TextEncoding::Kind::Utf16LE);
         }
-    } else {
-        const Utf8Check check = CheckUtf8(bytes);
-        // Text with any non-ASCII character that is valid UTF-8 is UTF-8 whatever the page
-        // says. Pure ASCII may still be a 7-bit charset (ISO-2022-JP) or be meant for a
-        // declared legacy charset that new text must be saved in.
-        if (check.valid && !check.ascii) {
-            return done(raw, TextEncoding::Kind::Utf8);
-        }
+    } else if (!bytes.startsWith("\xEF\xBB\xBF")) {
         const Declared declared = FindDeclaredCharset(bytes);
         const CharsetLabel label = LookUpCharsetLabel(declared.name);
         if (label.meaning == CharsetLabel::Meaning::Legacy) {
@@ -600,9 +722,8 @@ DecodedText DecodeFileBytes(const QByteArray& raw) {
             }
         }
         if (check.valid) {
-            return done(raw, label.meaning == CharsetLabel::Meaning::Western
-                                 ? TextEncoding::Kind::Windows1252
-                                 : TextEncoding::Kind::Utf8);
+            // ASCII that no reading of its declared legacy charset gives back.
+            return done(raw, TextEncoding::Kind::Utf8);
         }
     }
     return done(DecodeCp1252(bytes), TextEncoding::Kind::Windows1252);

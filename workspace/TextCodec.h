@@ -26,6 +26,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 #include "workspace/LineBreak.h"
@@ -69,6 +70,43 @@ struct CharsetLabel {
 CharsetLabel LookUpCharsetLabel(QByteArrayView label);
 
 DecodedText DecodeFileBytes(const QByteArray& raw);
+
+// A file whose bytes are the editor's text as they are (UTF-8 with or without a byte-order
+// mark, or ASCII), as DecodeFileBytes would read it: the text is the file's bytes from `skip`
+// on (after the byte-order mark), `size` of them.
+struct AsIsReading {
+    TextEncoding encoding;
+    LineBreak newBreaks = LineBreak::LF;
+    qsizetype skip = 0;
+    qsizetype size = 0;
+};
+
+// Whether bytes are UTF-8 (and only ASCII), as far as they have been looked at.
+struct Utf8Check {
+    bool valid = true;
+    bool ascii = true;
+};
+
+// Looks at a file read in pieces, so that a large file need not be held whole to learn how it
+// reads: fed all of its bytes in order, Finish tells whether DecodeFileBytes would read it as
+// it is, and how; nothing when it would convert it (or might, as for ASCII that declares a
+// legacy charset). The pieces may split characters and line breaks anywhere.
+class FileSniffer {
+  public:
+    void Feed(QByteArrayView bytes);
+    std::optional<AsIsReading> Finish() const;
+
+  private:
+    void feedBreaks(QByteArrayView bytes);
+    QByteArray head_;  // the first bytes: a byte-order mark, a declared charset
+    qsizetype size_ = 0;
+    Utf8Check check_;
+    unsigned char cut_[4] = {};  // a character cut off at the end of the last piece
+    int cutSize_ = 0;
+    bool breakFound_ = false;
+    bool crPending_ = false;  // the last piece ended in the first CR
+    LineBreak newBreaks_ = LineBreak::LF;
+};
 QByteArray EncodeFileBytes(const QByteArray& utf8, const TextEncoding& encoding);
 
 // The first line break in `utf8` (LF when there is none).

@@ -63,6 +63,54 @@ TEST(FileCommandsEncoding, UnchangedSaveGivesBackTheSameBytes) {
     }
 }
 
+// Pages longer than one read piece, with what decides how they read on either side of a
+// piece's end: they read as a whole page would, save back byte for byte, and open with an
+// empty undo history.
+TEST(FileCommandsEncoding, PagesLongerThanAReadPieceReadAsAWhole) {
+    const QByteArray filler(kReadPiece - 1, 'x');  // the piece ends after its next byte
+    const QByteArray more = QByteArray(kReadPiece, 'y') + "<P>end</P>\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* encoding;
+        LineBreak breaks;
+        const char* shows;
+    } cases[] = {
+        {"character across the end", filler + "\xC3\xA9\n" + more, "UTF-8", LineBreak::LF,
+         "x\u00e9\n"},
+        {"BOM, emoji across the end",
+         "\xEF\xBB\xBF" + filler.mid(3) + "\xF0\x9F\x98\x80\r\n" + more, "UTF-8 with BOM",
+         LineBreak::CRLF, "x\U0001F600\r\n"},
+        {"CR LF across the end", filler + "\r\n" + more, "UTF-8", LineBreak::CRLF, "x\r\ny"},
+        {"CR alone at the end", filler + "\rz\n" + more, "UTF-8", LineBreak::CR, "x\rz\ny"},
+        {"Latin-1 in the second piece", filler + "\n" + more + "caf\xE9", "Windows-1252",
+         LineBreak::LF, "caf\u00e9"},
+        {"cut off at the very end", filler + "\n" + more + "\xE2\x82", "Windows-1252",
+         LineBreak::LF, "\u00e2\u201a"},
+        {"ASCII declaring Shift_JIS", "<META charset=\"Shift_JIS\">\n" + filler + more, "Shift_JIS",
+         LineBreak::LF, "<P>end</P>"},
+        {"ASCII declaring ISO-8859-1", "<META charset=\"iso-8859-1\">\r\n" + filler + more,
+         "Windows-1252", LineBreak::CRLF, "<P>end</P>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::InstallScriptedPrompts();
+        Workspace w;
+        const QString path = w.Write(QStringLiteral("page.html"), c.bytes);
+        ASSERT_TRUE(w.Files().openfile(path));
+        EXPECT_EQ(w.Slots().Encoding(w.Slots().ActiveTab()).Describe(), c.encoding);
+        EXPECT_EQ(w.Active().NewLineBreak(), c.breaks);
+        EXPECT_TRUE(w.Active().Text().contains(QString::fromUtf8(c.shows)));
+        EXPECT_FALSE(w.Active().IsModified());
+        const QByteArray loaded = w.Active().Utf8();
+        w.Active().Undo();  // nothing to undo
+        EXPECT_TRUE(w.Active().Utf8() == loaded);
+        EXPECT_FALSE(w.Active().IsModified());
+        ASSERT_TRUE(w.Files().SaveDocument());
+        EXPECT_TRUE(Workspace::Read(path) == c.bytes);
+    }
+}
+
 // An edit is written in the file's own encoding, and a typed line break follows the file's
 // first break.
 TEST(FileCommandsEncoding, EditsKeepTheFilesEncodingAndBreaks) {

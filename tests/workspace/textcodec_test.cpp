@@ -373,6 +373,92 @@ TEST(TextCodec, FirstLineBreak) {
     }
 }
 
+// A file looked at in pieces (split anywhere, also inside a character or a CR LF) reads as
+// its bytes exactly when DecodeFileBytes would give them back unchanged, and then with the
+// same encoding and first line break.
+TEST(TextCodec, FileLookedAtInPiecesReadsAsDecodeFileBytes) {
+    QDirIterator fixtures(QStringLiteral(TW_SOURCE_DIR "/tests/fixtures/encoding"), QDir::Files);
+    QList<std::pair<QByteArray, QByteArray>> cases;  // name, bytes
+    while (fixtures.hasNext()) {
+        const QString path = fixtures.next();
+        cases.append({QFileInfo(path).fileName().toUtf8(), Fixture(QFileInfo(path).fileName())});
+    }
+    const QByteArray filler(300, 'x');
+    cases += {
+        {"empty", ""},
+        {"ascii, CR LF", "<P>a</P>\r\n<P>b</P>\r\n"},
+        {"ascii, CR alone", "<P>a</P>\r<P>b</P>\n"},
+        {"ends in CR", "<P>a</P>\r"},
+        {"UTF-8", U8("<P>Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC \xF0\x9F\x98\x80</P>\n")},
+        {"UTF-8 with BOM", U8("\xEF\xBB\xBF<P>\xC3\xBC</P>\r\n")},
+        {"BOM alone", "\xEF\xBB\xBF"},
+        {"BOM, then Latin-1", "\xEF\xBB\xBF<P>caf\xE9</P>"},
+        {"Latin-1 late", filler + "caf\xE9\n"},
+        {"cut off at the end", "<P>a\xE2\x82"},
+        {"overlong", "<P>\xC0\xAF</P>"},
+        {"surrogate", "<P>\xED\xA0\x80</P>"},
+        {"past U+10FFFF", "<P>\xF4\x90\x80\x80</P>"},
+        {"stray continuation", "<P>\x80</P>"},
+        {"lead byte then ASCII", "<P>\xE2\x82x</P>"},
+        {"ascii declaring Windows-1252", "<META charset=\"iso-8859-1\">\n<P>a</P>"},
+        {"ascii declaring UTF-8", "<META charset=\"utf-8\">\n<P>a</P>"},
+        {"ascii declaring Shift_JIS", "<META charset=\"Shift_JIS\">\n<P>a</P>"},
+        {"ascii declaring an unknown charset", "<META charset=\"x-nothing\">\n<P>a</P>"},
+        {"UTF-8 declaring EUC-KR", U8("<META charset=\"euc-kr\">\xC3\xBC")},
+        {"declaration after 8 KB", QByteArray(9000, ' ') + "<META charset=\"Shift_JIS\">"},
+        {"UTF-16LE", QByteArray("\xFF\xFE"
+                                "a\0\n\0",
+                                6)},
+    };
+    const struct {
+        const char* name;
+        bool asIs;
+    } expectations[] = {
+        {"empty", true},
+        {"ascii, CR LF", true},
+        {"UTF-8 with BOM", true},
+        {"BOM alone", true},
+        {"BOM, then Latin-1", false},
+        {"Latin-1 late", false},
+        {"cut off at the end", false},
+        {"overlong", false},
+        {"ascii declaring Windows-1252", true},
+        {"ascii declaring Shift_JIS", false},
+        {"ascii declaring an unknown charset", true},
+        {"UTF-8 declaring EUC-KR", true},
+        {"declaration after 8 KB", true},
+        {"UTF-16LE", false},
+    };
+    for (const auto& [name, bytes] : cases) {
+        const DecodedText decoded = DecodeFileBytes(bytes);
+        for (const qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(5),
+                                      qsizetype(301), qsizetype(8192), bytes.size() + 1}) {
+            SCOPED_TRACE(name.toStdString() + ", pieces of " + std::to_string(piece));
+            FileSniffer sniffer;
+            for (qsizetype at = 0; at < bytes.size(); at += piece) {
+                sniffer.Feed(QByteArrayView(bytes).sliced(at, qMin(piece, bytes.size() - at)));
+            }
+            const std::optional<AsIsReading> reading = sniffer.Finish();
+            for (const auto& e : expectations) {
+                if (name == e.name) {
+                    EXPECT_EQ(reading.has_value(), e.asIs);
+                }
+            }
+            if (!reading) {
+                // Nothing read as it is that DecodeFileBytes reads as UTF-8 or ASCII.
+                EXPECT_FALSE(decoded.encoding.kind == Kind::Utf8 && decoded.utf8 == bytes &&
+                             !bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFF\xFE"))
+                    << decoded.encoding.Describe().toStdString();
+                continue;
+            }
+            EXPECT_EQ(reading->encoding.kind, decoded.encoding.kind);
+            EXPECT_EQ(reading->newBreaks, decoded.newBreaks);
+            EXPECT_EQ(reading->skip + reading->size, bytes.size());
+            EXPECT_TRUE(QByteArrayView(bytes).sliced(reading->skip) == decoded.utf8);
+        }
+    }
+}
+
 // The Apache HTTP Server manual (twelve languages, Korean pages in EUC-KR): every page opens
 // and saves back byte for byte, and the EUC-KR pages read as Hangul.
 TEST(TextCodec, ApacheManualPagesRoundTrip) {
