@@ -144,7 +144,7 @@ int Phases(const QString& page) {
         encoding = reading->encoding;
         qsizetype skip = reading->skip;
         tw::FileSniffer again;
-        source->BeginLoad(reading->size, reading->newBreaks);
+        source->BeginLoad(reading->size, reading->newBreaks, reading->longLines);
         readPieces([&](QByteArrayView b) {
             again.Feed(b);
             const qsizetype dropped = std::min(skip, b.size());

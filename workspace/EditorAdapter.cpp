@@ -13,13 +13,14 @@
 #include <regex>
 
 #include "base/Prompts.h"
+#include "workspace/TextCodec.h"
 
 namespace tw {
 
 namespace {
 constexpr int kTabSpaces = 8;
 // Spans up to this many bytes are counted character by character when a column is converted.
-constexpr long kCountedSpan = 4096;
+constexpr long kCountedSpan = kLongLine;
 
 int eolMode(LineBreak lineBreak) {
     switch (lineBreak) {
@@ -556,12 +557,14 @@ QStringList TMemoSource::Lines() const {
 }
 
 void TMemoSource::LoadUtf8(const QByteArray& utf8, LineBreak newBreaks) {
-    BeginLoad(utf8.size(), newBreaks);
+    LongLineFinder longLines(kLongLine);
+    longLines.Feed(utf8);
+    BeginLoad(utf8.size(), newBreaks, longLines.Found());
     AppendLoaded(utf8);
     EndLoad();
 }
 
-void TMemoSource::BeginLoad(qsizetype size, LineBreak newBreaks) {
+void TMemoSource::BeginLoad(qsizetype size, LineBreak newBreaks, bool longLines) {
     lineBreak_ = newBreaks;
     prepareEngine(*engine());
     sci(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
@@ -577,6 +580,12 @@ void TMemoSource::BeginLoad(qsizetype size, LineBreak newBreaks) {
     // 100 ms on a 20 MB page). A little slack keeps that out of the first key or tag press.
     const qsizetype slack = std::clamp<qsizetype>(size / 16, 4096, 1 << 20);
     sci(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(size + slack));
+    // A text with long lines gets its character index now: kept up as the text goes in, it
+    // costs no more than made afterwards, and needs no copy of a line of megabytes.
+    if (longLines) {
+        sci(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
+            QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    }
 }
 
 void TMemoSource::AppendLoaded(QByteArrayView bytes) {

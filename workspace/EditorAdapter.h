@@ -164,7 +164,8 @@ class TMemoSource : public QObject {
     // buffer: BeginLoad empties the buffer and makes room for `size` bytes, AppendLoaded adds
     // bytes at the end, and EndLoad finishes as LoadUtf8 does. Nothing else may touch the
     // buffer in between.
-    void BeginLoad(qsizetype size, LineBreak newBreaks);
+    // `longLines`: some line is longer than kLongLine bytes.
+    void BeginLoad(qsizetype size, LineBreak newBreaks, bool longLines);
     void AppendLoaded(QByteArrayView bytes);
     void EndLoad();
     QByteArray Utf8() const;

@@ -250,7 +250,7 @@ bool TFileCommands::LoadIntoActiveSlot(const QString& path) {
         if (const std::optional<AsIsReading> reading = sniffer.Finish()) {
             FileSniffer again;
             qsizetype skip = reading->skip;
-            source->BeginLoad(reading->size, reading->newBreaks);
+            source->BeginLoad(reading->size, reading->newBreaks, reading->longLines);
             const QString failure = ReadPieces(fd, path, [&](QByteArrayView b) {
                 again.Feed(b);
                 const qsizetype dropped = qMin(skip, b.size());
@@ -265,7 +265,7 @@ bool TFileCommands::LoadIntoActiveSlot(const QString& path) {
             const std::optional<AsIsReading> second = again.Finish();
             if (second && second->encoding.kind == reading->encoding.kind &&
                 second->newBreaks == reading->newBreaks && second->skip == reading->skip &&
-                second->size == reading->size) {
+                second->size == reading->size && second->longLines == reading->longLines) {
                 slots_.Encoding(slot) = reading->encoding;
                 named();
                 return {};

@@ -604,6 +604,7 @@ void FileSniffer::Feed(QByteArrayView bytes) {
     }
     size_ += bytes.size();
     feedBreaks(bytes);
+    longLines_.Feed(bytes);
     if (!check_.valid) {
         return;
     }
@@ -665,6 +666,30 @@ void FileSniffer::feedBreaks(QByteArrayView bytes) {
     }
 }
 
+void LongLineFinder::Feed(QByteArrayView bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (!found_ && p < end) {
+        // The line goes on past the limit unless a break stands in the next `room` bytes: the
+        // last one there starts the next look.
+        const qsizetype room = limit_ - lineSoFar_ + 1;
+        const qsizetype window = qMin<qsizetype>(room, end - p);
+        const auto* lf = static_cast<const char*>(memrchr(p, '\n', size_t(window)));
+        const char* from = lf ? lf + 1 : p;
+        const auto* cr = static_cast<const char*>(memrchr(from, '\r', size_t(p + window - from)));
+        const char* last = cr ? cr : lf;
+        if (last) {
+            lineSoFar_ = 0;
+            p = last + 1;
+        } else if (window == room) {
+            found_ = true;
+        } else {
+            lineSoFar_ += window;
+            p += window;
+        }
+    }
+}
+
 std::optional<AsIsReading> FileSniffer::Finish() const {
     Utf8Check check = check_;
     if (cutSize_ > 0) {
@@ -679,6 +704,7 @@ std::optional<AsIsReading> FileSniffer::Finish() const {
     reading.skip = *kind == TextEncoding::Kind::Utf8Bom ? 3 : 0;
     reading.size = size_ - reading.skip;
     reading.newBreaks = breakFound_ || !crPending_ ? newBreaks_ : LineBreak::CR;
+    reading.longLines = longLines_.Found();
     return reading;
 }
 

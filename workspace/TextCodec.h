@@ -71,6 +71,20 @@ CharsetLabel LookUpCharsetLabel(QByteArrayView label);
 
 DecodedText DecodeFileBytes(const QByteArray& raw);
 
+// Whether text fed in pieces has a line (between CR or LF breaks) longer than `limit` bytes.
+// Looks at a few bytes per `limit` bytes of ordinary text.
+class LongLineFinder {
+  public:
+    explicit LongLineFinder(qsizetype limit) : limit_(limit) {}
+    void Feed(QByteArrayView bytes);
+    bool Found() const { return found_; }
+
+  private:
+    qsizetype limit_;
+    qsizetype lineSoFar_ = 0;  // bytes of the current line in earlier pieces
+    bool found_ = false;
+};
+
 // A file whose bytes are the editor's text as they are (UTF-8 with or without a byte-order
 // mark, or ASCII), as DecodeFileBytes would read it: the text is the file's bytes from `skip`
 // on (after the byte-order mark), `size` of them.
@@ -79,6 +93,7 @@ struct AsIsReading {
     LineBreak newBreaks = LineBreak::LF;
     qsizetype skip = 0;
     qsizetype size = 0;
+    bool longLines = false;  // some line is longer than kLongLine bytes
 };
 
 // Whether bytes are UTF-8 (and only ASCII), as far as they have been looked at.
@@ -106,6 +121,7 @@ class FileSniffer {
     bool breakFound_ = false;
     bool crPending_ = false;  // the last piece ended in the first CR
     LineBreak newBreaks_ = LineBreak::LF;
+    LongLineFinder longLines_{kLongLine};
 };
 QByteArray EncodeFileBytes(const QByteArray& utf8, const TextEncoding& encoding);
 

@@ -459,6 +459,38 @@ TEST(TextCodec, FileLookedAtInPiecesReadsAsDecodeFileBytes) {
     }
 }
 
+// Long lines are found wherever they stand and however the text is split, with CR, LF and
+// CR LF breaks; a line of exactly the limit is not long.
+TEST(TextCodec, LongLinesAreFoundInPieces) {
+    const qsizetype limit = 8;
+    const struct {
+        QByteArray text;
+        bool longLine;
+    } cases[] = {
+        {"", false},
+        {"12345678", false},
+        {"123456789", true},
+        {"12345678\n12345678\r12345678\r\n12345678", false},
+        {"12345678\n12345678\r123456789\r\n1", true},
+        {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n123456789", true},
+        {"1234\r\n5678\r\n", false},
+        {"\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n", false},
+        {"\r\r\r\r123456789\r\r", true},
+        {"1234567\r\n1234567\n\r12345678", false},
+    };
+    for (const auto& c : cases) {
+        for (const qsizetype piece :
+             {qsizetype(1), qsizetype(3), qsizetype(8), qsizetype(9), c.text.size() + 1}) {
+            LongLineFinder finder(limit);
+            for (qsizetype at = 0; at < c.text.size(); at += piece) {
+                finder.Feed(QByteArrayView(c.text).sliced(at, qMin(piece, c.text.size() - at)));
+            }
+            EXPECT_EQ(finder.Found(), c.longLine)
+                << c.text.toStdString() << " in pieces of " << piece;
+        }
+    }
+}
+
 // The Apache HTTP Server manual (twelve languages, Korean pages in EUC-KR): every page opens
 // and saves back byte for byte, and the EUC-KR pages read as Hangul.
 TEST(TextCodec, ApacheManualPagesRoundTrip) {
