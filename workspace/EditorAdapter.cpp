@@ -577,8 +577,10 @@ void TMemoSource::BeginLoad(qsizetype size, LineBreak newBreaks, bool longLines)
     }
     // Room for edits beyond the text itself: when the buffer is full, the first insertion
     // grows it by a sixth of its size, copying the text and its styles into new memory (over
-    // 100 ms on a 20 MB page). A little slack keeps that out of the first key or tag press.
-    const qsizetype slack = std::clamp<qsizetype>(size / 16, 4096, 1 << 20);
+    // 100 ms on a 20 MB page). A little slack keeps that out of the first key or tag press;
+    // the text and its styles each get it, so it stays small beside a large page (256 KB is
+    // thousands of tags).
+    const qsizetype slack = std::clamp<qsizetype>(size / 64, 4096, 1 << 18);
     sci(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(size + slack));
     // A text with long lines gets its character index now: kept up as the text goes in, it
     // costs no more than made afterwards, and needs no copy of a line of megabytes.
