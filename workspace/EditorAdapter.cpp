@@ -22,6 +22,25 @@ constexpr int kTabSpaces = 8;
 // Spans up to this many bytes are counted character by character when a column is converted.
 constexpr long kCountedSpan = kLongLine;
 
+// Widths of short runs of text are remembered by their text and style: a minified page on one
+// line of megabytes repeats the same tags and words over and over, and measuring it again
+// after an edit then costs about a third less with room for 65 536 runs (1 MB) than with
+// Scintilla's 1 024. An editor gets that room once it holds a document with a long line (one
+// that has the character index, see singleByteLine), and keeps it.
+constexpr unsigned long kLongLinePositionCache = 65536;
+
+void WidenPositionCache(QsciScintilla& editor) {
+    if (static_cast<unsigned long>(editor.SendScintilla(QsciScintillaBase::SCI_GETPOSITIONCACHE)) <
+        kLongLinePositionCache) {
+        editor.SendScintilla(QsciScintillaBase::SCI_SETPOSITIONCACHE, kLongLinePositionCache);
+    }
+}
+
+bool HasCharacterIndex(QsciScintilla& editor) {
+    return (editor.SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) &
+            QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16) != 0;
+}
+
 int eolMode(LineBreak lineBreak) {
     switch (lineBreak) {
         case LineBreak::CRLF:
@@ -156,6 +175,9 @@ void TMemoSource::prepareEngine(QsciScintilla& editor) const {
     // by counting the characters from the start of the document, which makes every edit cost
     // as much as the document is long. The adapter reports changes itself.
     editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
+    if (HasCharacterIndex(editor)) {
+        WidenPositionCache(editor);
+    }
 }
 
 long TMemoSource::sci(unsigned int msg, unsigned long wParam, long lParam) const {
@@ -181,10 +203,10 @@ long TMemoSource::lineOf(long pos) const {
 // is loaded costs more than half of the load, so a document gets it only when a long line is
 // first asked about (a minified page on one line of megabytes).
 bool TMemoSource::singleByteLine(long line) const {
-    if ((sci(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) &
-         QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16) == 0) {
+    if (!HasCharacterIndex(*engine())) {
         sci(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
             QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+        WidenPositionCache(*engine());
     }
     const long bytes = lineStart(line + 1) - lineStart(line);
     const long units =
@@ -587,6 +609,7 @@ void TMemoSource::BeginLoad(qsizetype size, LineBreak newBreaks, bool longLines)
     if (longLines) {
         sci(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
             QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+        WidenPositionCache(*engine());
     }
 }
 

@@ -117,10 +117,8 @@ TDCMemo::TDCMemo(QWidget* parent) : QsciScintilla(parent) {
     // near the top of a huge file does not restyle the rest of it.
     SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
     SendScintilla(SCI_SETIDLESTYLING, static_cast<unsigned long>(SC_IDLESTYLING_TOVISIBLE));
-    // Widths of short runs of text are remembered by their text and style: a minified page on
-    // one line of megabytes repeats the same tags and words over and over, and measuring it
-    // again after an edit then costs about a third less (the default keeps 1 024 runs).
-    SendScintilla(SCI_SETPOSITIONCACHE, 65536UL);
+    // The widths of short runs of text are remembered (1 024 runs); a view that shows a page
+    // with long lines remembers more (see WidenPositionCache).
 
     // QsciScintilla answers every caret move or repaint with a column count from the start of
     // the caret's line (for its cursorPositionChanged signal and brace matching, neither of

@@ -54,5 +54,34 @@ TEST(LongLine, KeysAtTheEndOfAOneLinePageKeepItWholeAndMoveTheCaret) {
     EXPECT_EQ(w.shown->LineText(0), page);
 }
 
+long PositionCache(TDCMemo& view) {
+    return view.SendScintilla(QsciScintillaBase::SCI_GETPOSITIONCACHE);
+}
+
+// The view remembers the widths of many more runs of text once it shows a page with a long
+// line, however the line came (loaded, or shown after loading in the background, or typed),
+// and not before: an empty start and ordinary pages keep the small default.
+TEST(LongLine, TheViewRemembersMoreRunsOnceItShowsALongLine) {
+    AdapterWindow w;
+    const long small = PositionCache(*w.view);
+    w.shown->LoadUtf8(QByteArrayLiteral("<p>short</p>\n<p>lines</p>\n"), LineBreak::LF);
+    w.shown->SetCaret(1, 3);
+    EXPECT_EQ(w.shown->CaretColumn(), 3);
+    EXPECT_EQ(PositionCache(*w.view), small);
+    EXPECT_LT(small, 65536);
+
+    // Loaded into the buffer the view does not show, then shown.
+    w.hidden->LoadUtf8(OneLinePage(100).toUtf8(), LineBreak::LF);
+    EXPECT_EQ(PositionCache(*w.view), small);
+    w.view->AttachSource(w.hidden);
+    EXPECT_EQ(PositionCache(*w.view), 65536);
+
+    // A line made long by typing, in a fresh view, once its columns are asked for.
+    AdapterWindow typed;
+    typed.shown->InsertText(OneLinePage(100));
+    EXPECT_EQ(typed.shown->CaretColumn(), OneLinePage(100).size());
+    EXPECT_EQ(PositionCache(*typed.view), 65536);
+}
+
 }  // namespace
 }  // namespace tw::test
