@@ -1,6 +1,6 @@
 #pragma once
 // The anchor dialog: builds a link (an A tag with its HREF and TARGET) from a typed or picked
-// target and writes it at the caret of the active document. Created once at start-up, shown
+// target and writes it at the caret of the active document. Made when first needed, shown
 // on demand without blocking; its fields keep their values between showings.
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 // The font tag dialog: writes a FONT pair with the chosen face, size and colour at the caret
-// of the active document. Created once at start-up, shown on demand without blocking; its
+// of the active document. Made when first needed, shown on demand without blocking; its
 // fields keep their values between showings.
 
 #include <memory>

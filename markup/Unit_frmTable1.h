@@ -1,6 +1,6 @@
 #pragma once
 // The table dialog: writes a TABLE opening tag built from its fields, a line break and
-// "</TABLE>" at the caret of the active document. Created once at start-up, shown on demand
+// "</TABLE>" at the caret of the active document. Made when first needed, shown on demand
 // without blocking; its fields (the align lists and the colour included) keep their values
 // between showings.
 

@@ -2,7 +2,7 @@
 // The connection preferences: proxy host, port, user and password, the authentication port,
 // user and password, and the connection time-out, each group switched on by its check box.
 // It only reads and writes settings; the main window hands the proxy to the HTTP client at the
-// next start. Created once at start-up, shown on demand and never modal.
+// next start. Made when first needed, shown on demand and never modal.
 
 #include <memory>
 

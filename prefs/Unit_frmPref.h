@@ -1,7 +1,7 @@
 #pragma once
 // The general preferences: the folder the file pane opens at start-up, the editor's
 // background colour and whether its gutter is drawn silver. Okay stores all three and applies
-// the colour and the gutter to the editor view at once. Created once at start-up, shown on
+// the colour and the gutter to the editor view at once. Made when first needed, shown on
 // demand and never modal; it stays above other windows and keeps its fields while hidden.
 
 #include <memory>

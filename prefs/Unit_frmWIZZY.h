@@ -1,7 +1,7 @@
 #pragma once
 // The visual editor window: a placeholder that the user cannot reach (its menu item is
 // hidden). A label, an empty picture box and a menu bar whose Options > Exit closes the
-// window; Insert > Text and Insert > Picture do nothing yet. Created once at start-up.
+// window; Insert > Text and Insert > Picture do nothing yet. Made when first needed.
 
 #include <QMainWindow>
 
