@@ -1,8 +1,8 @@
 #pragma once
 // The image dialog: builds an IMG tag from a typed or picked picture and writes it at the
 // caret of the active document. Browse shows the picked picture's top-left 90 x 90 pixels,
-// unscaled, in a lime frame over a grey fill, and fills in its width and height. Created once
-// at start-up, shown on demand without blocking; fields and preview keep what the last use
+// unscaled, in a lime frame over a grey fill, and fills in its width and height. Made when
+// first needed, shown on demand without blocking; fields and preview keep what the last use
 // left.
 
 #include <QString>
