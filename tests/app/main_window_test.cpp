@@ -343,22 +343,28 @@ TEST(MainWindow, HelpSaysThereIsNoHelpFile) {
               Text({"Sorry, no help file yet...", "Sorry, no help file yet..."}));
 }
 
+// Minimising from the window and from "&Hide window" leaves the window minimised but still
+// on the taskbar.
+void ExpectMinimiseKeepsTheWindowReachable(TForm1& main) {
+    main.showMinimized();
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.isMinimized());
+
+    main.showMaximized();
+    Click(main, "mnuHideWindow1");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.isMinimized());
+}
+
 // Without a system tray (as offscreen), minimising must leave the window reachable: it is
 // minimised but not taken off the taskbar, from the window and from "&Hide window" alike.
 TEST(MainWindow, MinimiseWithoutTrayKeepsTheWindowReachable) {
     auto main = StartProgram();
     ASSERT_FALSE(main->Tray()->TrayAvailable());
-    main->showMinimized();
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(main->isMinimized());
-
-    main->showMaximized();
-    Click(*main, "mnuHideWindow1");
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(main->isMinimized());
+    ExpectMinimiseKeepsTheWindowReachable(*main);
 }
 
 // A tray that appears after the program started (a panel started later, as with autostart)
@@ -395,17 +401,7 @@ TEST(MainWindow, MinimiseWithoutOurIconKeepsTheWindowReachable) {
     tray->SetTrayCheck([] { return true; });
     tray->SetIconVisible(false);
     ASSERT_FALSE(tray->IconShown());
-    main->showMinimized();
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(main->isMinimized());
-
-    main->showMaximized();
-    Click(*main, "mnuHideWindow1");
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(main->isMinimized());
+    ExpectMinimiseKeepsTheWindowReachable(*main);
 }
 
 // The tray goes away (the panel crashed) while the window is hidden in it: the window comes

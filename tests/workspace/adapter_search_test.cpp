@@ -4,6 +4,7 @@
 
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/workspace/adapter_fixture.h"
+#include "tests/workspace/search_settings.h"
 
 namespace tw::test {
 namespace {
@@ -19,18 +20,6 @@ struct SearchCase {
     bool found;
     const char* after;  // not found: the buffer as it was
 };
-
-SearchSettings With(bool caseSensitive, bool wholeWords, bool regex, bool forward, Scope scope,
-                    Origin origin) {
-    SearchSettings s;
-    s.caseSensitive = caseSensitive;
-    s.wholeWords = wholeWords;
-    s.regularExpression = regex;
-    s.forward = forward;
-    s.scope = scope;
-    s.origin = origin;
-    return s;
-}
 
 const SearchSettings kDefault;
 const SearchSettings kFromTop =

@@ -11,6 +11,7 @@
 
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/workspace/adapter_fixture.h"
+#include "tests/workspace/search_settings.h"
 #include "workspace/SearchDialogs.h"
 
 namespace tw::test {
@@ -18,18 +19,6 @@ namespace {
 
 using Scope = SearchSettings::Scope;
 using Origin = SearchSettings::Origin;
-
-SearchSettings With(bool caseSensitive, bool wholeWords, bool regex, bool forward, Scope scope,
-                    Origin origin) {
-    SearchSettings s;
-    s.caseSensitive = caseSensitive;
-    s.wholeWords = wholeWords;
-    s.regularExpression = regex;
-    s.forward = forward;
-    s.scope = scope;
-    s.origin = origin;
-    return s;
-}
 
 bool Same(const SearchSettings& a, const SearchSettings& b) {
     return a.caseSensitive == b.caseSensitive && a.wholeWords == b.wholeWords &&
