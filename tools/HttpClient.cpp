@@ -1,8 +1,10 @@
 #include "tools/HttpClient.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QUrl>
 
 #include "tools/CurlLibrary.h"
 #include <sys/socket.h>
@@ -12,21 +14,13 @@
 
 namespace tw {
 
-namespace {
-
-// The loaded library; only called once a request has loaded it.
-const CurlLibrary& Curl() {
-    return *LoadCurl();
-}
-
-}  // namespace
-
 // The curl handles and the socket watchers of one GET. Lives on Get()'s stack frame.
 struct THttpClient::Transfer {
     THttpClient* client;
+    const CurlLibrary& curl;
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
-    QByteArray url, proxy, proxyUser, proxyPassword, user, password;
+    QByteArray url, proxy, proxyUser, proxyPassword, user, password, caFile;
     struct Watch {
         QSocketNotifier* read = nullptr;
         QSocketNotifier* write = nullptr;
@@ -37,7 +31,7 @@ struct THttpClient::Transfer {
     CURLcode result = CURLE_OK;
     char error[CURL_ERROR_SIZE] = {};
 
-    explicit Transfer(THttpClient* owner) : client(owner) {}
+    Transfer(THttpClient* owner, const CurlLibrary& library) : client(owner), curl(library) {}
 
     void unwatch(curl_socket_t socket) {
         const auto it = watches.find(socket);
@@ -59,13 +53,13 @@ struct THttpClient::Transfer {
             unwatch(socket);
         }
         if (multi && easy) {
-            Curl().multi_remove_handle(multi, easy);
+            curl.multi_remove_handle(multi, easy);
         }
         if (easy) {
-            Curl().easy_cleanup(easy);  // closes the connection: Disconnect
+            curl.easy_cleanup(easy);  // closes the connection: Disconnect
         }
         if (multi) {
-            Curl().multi_cleanup(multi);
+            curl.multi_cleanup(multi);
         }
     }
 
@@ -82,7 +76,8 @@ struct THttpClient::Transfer {
         c.body_.append(data, static_cast<qsizetype>(bytes));
         c.bytesRecvd_ += static_cast<qint64>(bytes);
         curl_off_t length = -1;
-        if (Curl().easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
+        if (t->curl.easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) ==
+            CURLE_OK) {
             c.bytesTotal_ = length;
         }
         emit c.PacketRecvd();
@@ -240,10 +235,10 @@ void THttpClient::drive(long socket, int events) {
         return;
     }
     int running = 0;
-    Curl().multi_socket_action(transfer_->multi, static_cast<curl_socket_t>(socket), events,
-                               &running);
+    transfer_->curl.multi_socket_action(transfer_->multi, static_cast<curl_socket_t>(socket),
+                                        events, &running);
     int left = 0;
-    while (CURLMsg* message = Curl().multi_info_read(transfer_->multi, &left)) {
+    while (CURLMsg* message = transfer_->curl.multi_info_read(transfer_->multi, &left)) {
         if (message->msg == CURLMSG_DONE) {
             transfer_->result = message->data.result;
             done_ = true;
@@ -252,6 +247,82 @@ void THttpClient::drive(long socket, int events) {
     if (done_ && loop_) {
         loop_->quit();
     }
+}
+
+QString THttpClient::setRequestOptions(Transfer& t) const {
+    const CurlLibrary& curl = t.curl;
+    CURL* e = t.easy;
+    QString refused;
+    // Every option is checked: a libcurl that refuses one (an older one lacks the protocol
+    // lists by name, for example) would otherwise make the request without it.
+    const auto set = [&](CURLoption option, auto value, const char* what) {
+        if (!refused.isEmpty()) {
+            return;
+        }
+        const CURLcode code = curl.easy_setopt(e, option, value);
+        if (code != CURLE_OK) {
+            refused = QStringLiteral("The request was not sent: libcurl refused %1 (%2).")
+                          .arg(QLatin1String(what), QString::fromLatin1(curl.easy_strerror(code)));
+        }
+    };
+    const bool secure = QUrl(QString::fromUtf8(t.url))
+                            .scheme()
+                            .compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    const bool credentials = !t.user.isEmpty();
+    set(CURLOPT_URL, t.url.constData(), "the address");
+    set(CURLOPT_PROTOCOLS_STR, "http,https", "to keep to HTTP and HTTPS");
+    // Credentials given for an https address stay on https: no redirect takes them to http.
+    set(CURLOPT_REDIR_PROTOCOLS_STR, secure && credentials ? "https" : "http,https",
+        "to keep redirects to HTTP and HTTPS");
+    set(CURLOPT_FOLLOWLOCATION, 1L, "to follow redirects");
+    set(CURLOPT_MAXREDIRS, 10L, "a limit on redirects");
+    set(CURLOPT_TIMEOUT_MS, static_cast<long>(qMax(timeoutMs_, 1)), "the time-out");
+    set(CURLOPT_NOSIGNAL, 1L, "to work without signals");
+    set(CURLOPT_USERAGENT, "Tagwright", "the program's name");
+    set(CURLOPT_ERRORBUFFER, t.error, "an error buffer");
+    if (!t.caFile.isEmpty()) {
+        set(CURLOPT_CAINFO, t.caFile.constData(), "the certificates to trust");
+    }
+    // Only the proxy of the settings; an empty text keeps libcurl from taking one from the
+    // environment.
+    set(CURLOPT_PROXY, t.proxy.constData(), "the proxy setting");
+    if (!t.proxy.isEmpty()) {
+        if (proxyPort_ > 0) {
+            set(CURLOPT_PROXYPORT, static_cast<long>(proxyPort_), "the proxy port");
+        }
+        if (!t.proxyUser.isEmpty()) {
+            // A proxy reached over plain HTTP gets no password it could read.
+            const bool secureProxy = t.proxy.toLower().startsWith("https://");
+            set(CURLOPT_PROXYUSERNAME, t.proxyUser.constData(), "the proxy user name");
+            set(CURLOPT_PROXYPASSWORD, t.proxyPassword.constData(), "the proxy password");
+            set(CURLOPT_PROXYAUTH, secureProxy ? CURLAUTH_ANY : CURLAUTH_ANYSAFE,
+                "the proxy's authentication schemes");
+        }
+    }
+    if (credentials) {
+        // Over plain HTTP only schemes that never show the password (Basic would send it
+        // readable to anyone on the way); Basic only inside TLS.
+        set(CURLOPT_USERNAME, t.user.constData(), "the user name");
+        set(CURLOPT_PASSWORD, t.password.constData(), "the password");
+        set(CURLOPT_HTTPAUTH, secure ? CURLAUTH_ANY : CURLAUTH_ANYSAFE,
+            "the authentication schemes");
+        set(CURLOPT_UNRESTRICTED_AUTH, 0L, "to keep credentials to the host asked");
+    }
+    set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody, "the body callback");
+    set(CURLOPT_WRITEDATA, &t, "the body callback");
+    set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader, "the header callback");
+    set(CURLOPT_HEADERDATA, &t, "the header callback");
+    set(CURLOPT_OPENSOCKETFUNCTION, &Transfer::OnOpenSocket, "the socket callback");
+    set(CURLOPT_OPENSOCKETDATA, &t, "the socket callback");
+    set(CURLOPT_CLOSESOCKETFUNCTION, &Transfer::OnCloseSocket, "the socket callback");
+    set(CURLOPT_CLOSESOCKETDATA, &t, "the socket callback");
+    set(CURLOPT_PREREQFUNCTION, &Transfer::OnPrerequest, "the request callback");
+    set(CURLOPT_PREREQDATA, &t, "the request callback");
+    set(CURLOPT_DEBUGFUNCTION, &Transfer::OnDebug, "the packet callback");
+    set(CURLOPT_DEBUGDATA, &t, "the packet callback");
+    // The debug callback tells when packets go out.
+    set(CURLOPT_VERBOSE, 1L, "the packet reports");
+    return refused;
 }
 
 bool THttpClient::Get(const QString& url) {
@@ -265,10 +336,20 @@ bool THttpClient::Get(const QString& url) {
     bytesTotal_ = 0;
     bodyTooLong_ = false;
     errorText_.clear();
+    notSent_ = true;  // until the request is on its way
     aborted_ = false;
     done_ = false;
 
-    auto transfer = std::make_unique<Transfer>(this);
+    // libcurl (and the TLS library under it) is loaded by the first request, not at start-up.
+    QString loadError;
+    const CurlLibrary* library = library_ ? library_ : LoadCurl(&loadError);
+    if (!library) {
+        errorText_ = QStringLiteral("The HTTP client could not be set up: %1").arg(loadError);
+        emit Failure(Command::Get);
+        return false;
+    }
+    const CurlLibrary& curl = *library;
+    auto transfer = std::make_unique<Transfer>(this, curl);
     Transfer& t = *transfer;
     t.url = url.toUtf8();
     t.proxy = proxyHost_.toUtf8();
@@ -276,14 +357,7 @@ bool THttpClient::Get(const QString& url) {
     t.proxyPassword = proxyPassword_.toUtf8();
     t.user = user_.toUtf8();
     t.password = password_.toUtf8();
-    // libcurl (and the TLS library under it) is loaded by the first request, not at start-up.
-    QString loadError;
-    if (!LoadCurl(&loadError)) {
-        errorText_ = QStringLiteral("The HTTP client could not be set up: %1").arg(loadError);
-        emit Failure(Command::Get);
-        return false;
-    }
-    const CurlLibrary& curl = Curl();
+    t.caFile = QFile::encodeName(caFile_);
     t.multi = curl.multi_init();
     t.easy = curl.easy_init();
     if (!t.multi || !t.easy) {
@@ -292,57 +366,25 @@ bool THttpClient::Get(const QString& url) {
         return false;
     }
 
-    CURL* e = t.easy;
-    curl.easy_setopt(e, CURLOPT_URL, t.url.constData());
-    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl.easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(qMax(timeoutMs_, 1)));
-    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl.easy_setopt(e, CURLOPT_USERAGENT, "Tagwright");
-    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
-    // Only the proxy of the settings; an empty text keeps libcurl from taking one from the
-    // environment.
-    curl.easy_setopt(e, CURLOPT_PROXY, t.proxy.constData());
-    if (!t.proxy.isEmpty()) {
-        if (proxyPort_ > 0) {
-            curl.easy_setopt(e, CURLOPT_PROXYPORT, static_cast<long>(proxyPort_));
-        }
-        if (!t.proxyUser.isEmpty()) {
-            curl.easy_setopt(e, CURLOPT_PROXYUSERNAME, t.proxyUser.constData());
-            curl.easy_setopt(e, CURLOPT_PROXYPASSWORD, t.proxyPassword.constData());
-            curl.easy_setopt(e, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
-        }
+    const QString refused = setRequestOptions(t);
+    if (!refused.isEmpty()) {
+        // A request that cannot be made as safely as asked is not made at all.
+        errorText_ = refused;
+        transfer.reset();
+        emit Failure(Command::Get);
+        return false;
     }
-    if (!t.user.isEmpty()) {
-        curl.easy_setopt(e, CURLOPT_USERNAME, t.user.constData());
-        curl.easy_setopt(e, CURLOPT_PASSWORD, t.password.constData());
-        curl.easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
-    }
-    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-    curl.easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-    curl.easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl.easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &Transfer::OnOpenSocket);
-    curl.easy_setopt(e, CURLOPT_OPENSOCKETDATA, &t);
-    curl.easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &Transfer::OnCloseSocket);
-    curl.easy_setopt(e, CURLOPT_CLOSESOCKETDATA, &t);
-    curl.easy_setopt(e, CURLOPT_PREREQFUNCTION, &Transfer::OnPrerequest);
-    curl.easy_setopt(e, CURLOPT_PREREQDATA, &t);
-    curl.easy_setopt(e, CURLOPT_DEBUGFUNCTION, &Transfer::OnDebug);
-    curl.easy_setopt(e, CURLOPT_DEBUGDATA, &t);
-    curl.easy_setopt(e, CURLOPT_VERBOSE, 1L);  // the debug callback tells when packets go out
 
     curl.multi_setopt(t.multi, CURLMOPT_SOCKETFUNCTION, &Transfer::OnSocket);
     curl.multi_setopt(t.multi, CURLMOPT_SOCKETDATA, &t);
     curl.multi_setopt(t.multi, CURLMOPT_TIMERFUNCTION, &Transfer::OnTimer);
     curl.multi_setopt(t.multi, CURLMOPT_TIMERDATA, &t);
 
+    notSent_ = false;
     transfer_ = &t;
     QEventLoop loop;
     loop_ = &loop;
-    Curl().multi_add_handle(t.multi, e);  // sets the first timer: the work starts in the loop
+    curl.multi_add_handle(t.multi, t.easy);  // sets the first timer: the work starts in the loop
     if (!done_) {
         loop.exec();
     }
@@ -364,7 +406,7 @@ bool THttpClient::Get(const QString& url) {
         errorText_ = QStringLiteral("The request was cancelled.");
         body_.clear();
     } else if (!wasDone || result != CURLE_OK) {
-        errorText_ = detail.isEmpty() ? QString::fromLatin1(Curl().easy_strerror(result)) : detail;
+        errorText_ = detail.isEmpty() ? QString::fromLatin1(curl.easy_strerror(result)) : detail;
         if (bodyTooLong_) {
             errorText_ = QStringLiteral("The reply was longer than %1 bytes.").arg(maxBody_);
             body_.clear();

@@ -18,6 +18,8 @@ class QTimer;
 
 namespace tw {
 
+struct CurlLibrary;
+
 class THttpClient : public QObject {
     Q_OBJECT
   public:
@@ -54,15 +56,24 @@ class THttpClient : public QObject {
     void SetProxy(const QString& host, int port);
     QString ProxyHost() const { return proxyHost_; }
     int ProxyPort() const { return proxyPort_; }
+    // Credentials go only where no one on the way can read them: over plain HTTP only by the
+    // schemes that never send the password itself (Digest, NTLM, Negotiate), Basic only over
+    // https; the proxy's by how the proxy is reached ("https://host" for a TLS proxy).
     void SetProxyCredentials(const QString& user, const QString& password);
     // Credentials sent when the server asks for them; an empty user name: none.
     void SetCredentials(const QString& user, const QString& password);
     void SetMaxBody(qint64 bytes) { maxBody_ = bytes; }
+    // The certificates an https server may be signed by; empty (the default): the system's.
+    void SetCaFile(const QString& path) { caFile_ = path; }
+    // The libcurl functions to call; nullptr (the default): libcurl itself, loaded by the
+    // first request. Tests give one that refuses an option.
+    void UseLibrary(const CurlLibrary* library) { library_ = library; }
 
     // --- the request ---
     // GETs `url` (http or https) and returns when the exchange is over: true on a final
     // reply below 400, false on any error, a reply of 400 or more, a body over the limit,
-    // a time-out or Abort(). Redirects are followed. A GET while one waits returns false.
+    // a time-out or Abort(). Redirects are followed. A GET while one waits returns false, and
+    // so does one whose options libcurl refuses (nothing is sent then; ErrorText says which).
     bool Get(const QString& url);
     bool Busy() const { return loop_ != nullptr; }
     // Ends a waiting GET at once (it returns false); nothing when none waits. A GET whose
@@ -79,6 +90,8 @@ class THttpClient : public QObject {
     qint64 BytesTotal() const { return bytesTotal_; }  // 0 or less: not given by the server
     bool BodyTooLong() const { return bodyTooLong_; }
     QString ErrorText() const { return errorText_; }  // empty after a clean exchange
+    // The request was never sent: libcurl could not be set up or refused one of its options.
+    bool NotSent() const { return notSent_; }
 
     // The command's word ("Get", ..., "Wrapped"); empty outside the thirteen.
     static QString CommandWord(Command command);
@@ -104,6 +117,8 @@ class THttpClient : public QObject {
     void drive(long socket, int events);  // curl_multi_socket_action and the end check
     void watchSocket(long socket, int what);
     void startTimer(long milliseconds);
+    // Sets every option of the request; the reason when libcurl refused one, else empty.
+    QString setRequestOptions(Transfer& transfer) const;
 
     int timeoutMs_ = 360000;
     QString proxyHost_;
@@ -111,6 +126,8 @@ class THttpClient : public QObject {
     QString proxyUser_, proxyPassword_;
     QString user_, password_;
     qint64 maxBody_ = kDefaultMaxBody;
+    QString caFile_;
+    const CurlLibrary* library_ = nullptr;
 
     Transfer* transfer_ = nullptr;
     QEventLoop* loop_ = nullptr;
@@ -125,6 +142,7 @@ class THttpClient : public QObject {
     qint64 bytesTotal_ = 0;
     bool bodyTooLong_ = false;
     QString errorText_;
+    bool notSent_ = false;
 };
 
 }  // namespace tw

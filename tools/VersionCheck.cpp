@@ -74,6 +74,9 @@ ConnectionOptions ReadConnectionOptions() {
         options.timeoutMs = timeout;
     }
     if (read("ProxyUse") == QLatin1String("y")) {
+        options.proxyHost = read("Proxy");
+        const int port = read("ProxyPort").toInt(&ok);
+        options.proxyPort = ok && port > 0 && port <= 65535 ? port : 0;
         options.proxyUser = read("ProxyUserid");
         options.proxyPassword = read("ProxyPass");
     }
@@ -120,8 +123,10 @@ void TVersionCheck::Run(const QString& ownVersion) {
     cancelled_ = false;
     emit runningChanged(true);
 
+    // The connection preferences as they are now: a change takes effect at the next check.
     const ConnectionOptions options = ReadConnectionOptions();
     client_.SetTimeout(options.timeoutMs);
+    client_.SetProxy(options.proxyHost, options.proxyPort);
     client_.SetProxyCredentials(options.proxyUser, options.proxyPassword);
     client_.SetCredentials(options.user, options.password);
 
@@ -132,7 +137,10 @@ void TVersionCheck::Run(const QString& ownVersion) {
         Prompts::get().beep();
     }
     if (!cancelled_) {
-        if (const auto latest = LatestVersionIn(client_.Body())) {
+        if (client_.NotSent()) {
+            // Nothing was asked of the server: trying again later would not help.
+            Prompts::get().message(client_.ErrorText(), BoxKind::Error);
+        } else if (const auto latest = LatestVersionIn(client_.Body())) {
             Prompts::get().message(VersionMessage(ownVersion, *latest));
         } else {
             Prompts::get().message(VersionErrorMessage());

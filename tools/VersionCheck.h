@@ -44,10 +44,13 @@ QString StatusEventText(const QString& statusText, int replyNumber);
 QString SuccessText(THttpClient::Command command);
 QString FailureText(THttpClient::Command command);
 
-// The connection settings the check applies: the stored time-out, the proxy credentials when
-// the proxy is in use and the HTTP credentials when authentication is on.
+// The connection settings the check applies, read afresh for every check: the stored
+// time-out, the proxy host, port and credentials when the proxy is in use (no proxy
+// otherwise) and the HTTP credentials when authentication is on.
 struct ConnectionOptions {
     int timeoutMs = kDefaultCheckTimeoutMs;
+    QString proxyHost;
+    int proxyPort = 0;  // 0: the proxy's default (also for a stored port that is no number)
     QString proxyUser, proxyPassword;
     QString user, password;
 };

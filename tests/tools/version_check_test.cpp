@@ -7,6 +7,8 @@
 #include "settings/ini_proc.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/tools/LocalHttpServer.h"
+#include "tests/tools/LocalHttpsServer.h"
+#include "tools/CurlLibrary.h"
 #include "tools/HttpClient.h"
 #include "tools/VersionCheck.h"
 
@@ -100,11 +102,17 @@ TEST(VersionCheck, ConnectionOptionsFromTheSettings) {
     EXPECT_TRUE(off.proxyUser.isEmpty());
     EXPECT_TRUE(off.user.isEmpty());
 
+    Store("Proxy", "proxy.example");
+    Store("ProxyPort", "3128");
+    EXPECT_TRUE(ReadConnectionOptions().proxyHost.isEmpty());
+
     Store("Timeout", "soon");
     Store("ProxyUse", "y");
     Store("AuthUse", "y");
     ConnectionOptions on = ReadConnectionOptions();
     EXPECT_EQ(on.timeoutMs, 120000);
+    EXPECT_EQ(on.proxyHost.toStdString(), "proxy.example");
+    EXPECT_EQ(on.proxyPort, 3128);
     EXPECT_EQ(on.proxyUser.toStdString(), "pu");
     EXPECT_EQ(on.proxyPassword.toStdString(), "pp");
     EXPECT_EQ(on.user.toStdString(), "ann");
@@ -280,21 +288,64 @@ TEST(VersionCheck, HugeBodyStopsAt64KiB) {
     EXPECT_TRUE(rig.trail.contains("Get Failed"));
 }
 
-// With authentication on, the stored user name and password answer the server's demand.
-TEST(VersionCheck, SendsTheStoredCredentials) {
+// With authentication on, a plain-HTTP server that asks for Basic gets no password: Basic would
+// send it readable to anyone on the way. The check fails as any refused request does.
+TEST(VersionCheck, NoPasswordInClearOverPlainHttp) {
     LocalHttpServer server;
     server.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
-    server.RequireAuthorization("Basic " + QByteArray("ann:secret").toBase64());
+    server.RequireAuthorization("Basic " + QByteArray("alice:s3cret-pass").toBase64());
     Store("AuthUse", "y");
-    Store("AUserid", "ann");
-    Store("APass", "secret");
+    Store("AUserid", "alice");
+    Store("APass", "s3cret-pass");
     CheckRig rig(server.Base());
+    rig.check.Run("1.15");
+    ASSERT_FALSE(server.Requests().isEmpty());
+    for (const QByteArray& request : server.Requests()) {
+        EXPECT_FALSE(request.contains("Authorization")) << request.toStdString();
+        EXPECT_FALSE(request.contains(QByteArray("s3cret-pass").toBase64()))
+            << request.toStdString();
+    }
+    EXPECT_TRUE(rig.trail.contains("Authentication needed..."))
+        << rig.trail.join('|').toStdString();
+    EXPECT_EQ(rig.prompts.count("beep"), 1);
+    EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
+              "Error retrieving version #.  Please try again later.");
+}
+
+// Over https the stored user name and password answer the server's demand for Basic.
+TEST(VersionCheck, BasicCredentialsOverHttps) {
+    test::LocalHttpsServer server;
+    ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+    server.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
+    server.RequireAuthorization("Basic " + QByteArray("alice:s3cret-pass").toBase64());
+    Store("AuthUse", "y");
+    Store("AUserid", "alice");
+    Store("APass", "s3cret-pass");
+    CheckRig rig(server.Base());
+    rig.client.SetCaFile(server.CertificateFile());
     rig.check.Run("1.15");
     EXPECT_TRUE(rig.trail.contains("Authentication needed..."))
         << rig.trail.join('|').toStdString();
     EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
               "Your version is the most current (1.15). The latest version is 1.15.");
     EXPECT_EQ(rig.prompts.count("beep"), 0);
+    ASSERT_EQ(server.Requests().size(), 2);
+    EXPECT_TRUE(server.Requests()[1].contains("Authorization: Basic"))
+        << server.Requests()[1].toStdString();
+}
+
+// An https server whose certificate is not trusted gets no request, let alone a password.
+TEST(VersionCheck, UntrustedHttpsServerGetsNothing) {
+    test::LocalHttpsServer server;
+    ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+    server.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
+    Store("AuthUse", "y");
+    Store("AUserid", "alice");
+    Store("APass", "s3cret-pass");
+    CheckRig rig(server.Base());
+    rig.check.Run("1.15");
+    EXPECT_TRUE(server.Requests().isEmpty());
+    EXPECT_EQ(rig.prompts.count("beep"), 1);
 }
 
 // Without authentication the server's demand fails the check.
@@ -313,18 +364,114 @@ TEST(VersionCheck, NoCredentialsWhenAuthenticationIsOff) {
     EXPECT_EQ(rig.prompts.count("beep"), 1);
 }
 
-// The proxy host and port of the client carry the request (the test server stands in for
-// the proxy and answers the absolute address it is asked for).
-TEST(VersionCheck, GoesThroughTheProxy) {
+// The proxy of the connection preferences carries the request (the test server stands in for
+// the proxy and answers the absolute address it is asked for); a proxy changed in the
+// preferences takes effect at the next check, and turning it off goes straight to the server.
+TEST(VersionCheck, TheProxyOfThePreferencesAtEveryCheck) {
+    const QByteArray address = "http://127.0.0.1:%1/assets/Tagwrightvs.txt";
+    LocalHttpServer server, first, second;
+    server.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
+    for (LocalHttpServer* proxy : {&first, &second}) {
+        proxy->Serve(QByteArray(address).replace("%1", QByteArray::number(server.Port())),
+                     LocalHttpServer::Ok("Version#1.15"));
+    }
+    CheckRig rig(server.Base());
+    const auto check = [&] {
+        rig.check.Run("1.15");
+        return rig.prompts.texts("message").last().toStdString();
+    };
+    const std::string current =
+        "Your version is the most current (1.15). The latest version is 1.15.";
+
+    Store("ProxyUse", "y");
+    Store("Proxy", "127.0.0.1");
+    Store("ProxyPort", QString::number(first.Port()));
+    EXPECT_EQ(check(), current);
+    EXPECT_EQ(first.Requests().size(), 1);
+
+    Store("ProxyPort", QString::number(second.Port()));
+    EXPECT_EQ(check(), current);
+    EXPECT_EQ(first.Requests().size(), 1);
+    EXPECT_EQ(second.Requests().size(), 1);
+    EXPECT_EQ(rig.client.ProxyPort(), second.Port());
+
+    Store("ProxyUse", "n");
+    EXPECT_EQ(check(), current);
+    EXPECT_EQ(server.Requests().size(), 1);
+    EXPECT_EQ(first.Requests().size() + second.Requests().size(), 2);
+}
+
+// A proxy reached over plain HTTP that asks for Basic gets no password either.
+TEST(VersionCheck, NoProxyPasswordInClear) {
     LocalHttpServer proxy;
     proxy.Serve("http://www.tagwright.example/assets/Tagwrightvs.txt",
-                LocalHttpServer::Ok("Version#1.15"));
+                "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                "Proxy-Authenticate: Basic realm=\"proxy\"\r\nContent-Length: 0\r\n"
+                "Connection: close\r\n\r\n");
+    Store("ProxyUse", "y");
+    Store("Proxy", "127.0.0.1");
+    Store("ProxyPort", QString::number(proxy.Port()));
+    Store("ProxyUserid", "bob");
+    Store("ProxyPass", "pr0xy-pass");
     CheckRig rig(QStringLiteral("http://www.tagwright.example"));
-    rig.client.SetProxy("127.0.0.1", proxy.Port());
     rig.check.Run("1.15");
-    EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
-              "Your version is the most current (1.15). The latest version is 1.15.");
     ASSERT_EQ(proxy.Requests().size(), 1);
+    EXPECT_FALSE(proxy.Requests()[0].contains("Proxy-Authorization"))
+        << proxy.Requests()[0].toStdString();
+    EXPECT_TRUE(rig.trail.contains("Authentication needed..."))
+        << rig.trail.join('|').toStdString();
+    EXPECT_EQ(rig.prompts.count("beep"), 1);
+}
+
+// libcurl functions that refuse one option, for the test below.
+CURLoption gRefusedOption = CURLOPT_LASTENTRY;
+CURLcode RefusingSetopt(CURL*, CURLoption option, ...) {
+    return option == gRefusedOption ? CURLE_UNKNOWN_OPTION : CURLE_OK;
+}
+
+// When libcurl refuses an option the request depends on for its safety (an older libcurl
+// lacks the protocol lists by name), nothing is sent and the user is told which.
+TEST(VersionCheck, ARefusedSecurityOptionSendsNothing) {
+    const CurlLibrary* real = LoadCurl();
+    ASSERT_NE(real, nullptr);
+    CurlLibrary refusing = *real;
+    refusing.easy_setopt = &RefusingSetopt;
+    struct Case {
+        CURLoption option;
+        const char* says;
+    };
+    const Case cases[] = {
+        {CURLOPT_PROTOCOLS_STR, "to keep to HTTP and HTTPS"},
+        {CURLOPT_REDIR_PROTOCOLS_STR, "to keep redirects to HTTP and HTTPS"},
+        {CURLOPT_USERNAME, "the user name"},
+        {CURLOPT_PASSWORD, "the password"},
+        {CURLOPT_HTTPAUTH, "the authentication schemes"},
+        {CURLOPT_PROXYAUTH, "the proxy's authentication schemes"},
+    };
+    LocalHttpServer server;
+    server.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
+    Store("AuthUse", "y");
+    Store("AUserid", "alice");
+    Store("APass", "s3cret-pass");
+    Store("ProxyUse", "y");
+    Store("Proxy", "127.0.0.1");
+    Store("ProxyPort", QString::number(server.Port()));
+    Store("ProxyUserid", "bob");
+    Store("ProxyPass", "pr0xy-pass");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        gRefusedOption = c.option;
+        CheckRig rig(server.Base());
+        rig.client.UseLibrary(&refusing);
+        rig.check.Run("1.15");
+        EXPECT_TRUE(rig.client.NotSent());
+        EXPECT_EQ(rig.prompts.count("beep"), 1);
+        EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
+                  "The request was not sent: libcurl refused " + std::string(c.says) +
+                      " (An unknown option was passed in to libcurl).");
+        EXPECT_EQ(rig.trail.join('|').toStdString(), "Get Failed|Thank you for using Tagwright...");
+    }
+    EXPECT_TRUE(server.Requests().isEmpty());
 }
 
 // A second check while one waits does nothing; cancelling ends the wait without a word.
