@@ -73,7 +73,7 @@ void TForm1::FormCreate() {
     tray_->SetLeftClickRestores(true);
 
     try {
-        slots_->ActiveFileName().clear();
+        slots_->ForgetActiveFileName();
         DCMemo1->SetGutterBrushColor(Qt::white);
         DCMemo1->SetGutterLineColor(kSilver);
         setWindowState(windowState() | Qt::WindowMaximized);

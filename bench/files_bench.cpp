@@ -7,7 +7,9 @@
 //
 // Every round runs in a fresh process (the peak resident memory is per process); the figures
 // are medians over the rounds. `files_bench --phases PAGE` shows where the time of one open
-// goes. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// goes. `files_bench --big FOLDER` writes a 256 MiB page of each kind there (UTF-8,
+// Windows-1252, UTF-8 with stray bytes) and gives the peak memory of opening each, above the
+// empty start. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -193,6 +195,74 @@ int Phases(const QString& page) {
     return out.isEmpty() ? 1 : 0;
 }
 
+// Opens one page in a fresh window: prints "start_kb peak_kb".
+int PeakOfOpen(const QString& page) {
+    tw::TForm1 form;
+    form.resize(1024, 768);
+    form.show();
+    PaintNow(form);
+    const long startKb = StatusKb("VmHWM:");
+    if (!form.Files()->openfile(page)) {
+        return 1;
+    }
+    PaintNow(form);
+    std::printf("%ld %ld\n", startKb, StatusKb("VmHWM:"));
+    return 0;
+}
+
+// Writes `size` bytes of lines made of `line`, with `stray` put in every 100th line.
+void WriteBig(const QString& path, const QByteArray& head, const QByteArray& line,
+              const QByteArray& stray, qint64 size) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(head);
+    QByteArray block;
+    for (int i = 0; i < 100; ++i) {
+        block += (i == 50 ? stray : QByteArray()) + line;
+    }
+    while (file.size() + block.size() <= size) {
+        file.write(block);
+    }
+    file.write(QByteArray(size - file.size() - 1, 'x') + "\n");
+}
+
+int BigFiles(const QString& folder) {
+    constexpr qint64 kSize = qint64(256) << 20;
+    const struct {
+        const char* kind;
+        const char* file;
+        QByteArray head;
+        QByteArray line;
+        QByteArray stray;
+    } kinds[] = {
+        {"UTF-8", "big_utf8.html", "<HTML><BODY>\n",
+         "<P>caf\xC3\xA9 cr\xC3\xA8me \xE2\x80\x9Cquoted\xE2\x80\x9D text of a line</P>\n", ""},
+        {"Windows-1252", "big_cp1252.html",
+         "<HTML><HEAD><META charset=\"windows-1252\"></HEAD><BODY>\n",
+         "<P>caf\xE9 cr\xE8me \x93quoted\x94 text of a line, somewhat</P>\n", ""},
+        {"invalid UTF-8", "big_invalid.html", "<HTML><BODY>\n",
+         "<P>caf\xC3\xA9 cr\xC3\xA8me plain text of a line, somewhat</P>\n", "\xFF"},
+    };
+    std::printf("%-14s %12s %12s %8s\n", "kind", "peak above", "file size", "ratio");
+    for (const auto& k : kinds) {
+        const QString page = QDir(folder).filePath(QString::fromLatin1(k.file));
+        if (!QFileInfo::exists(page)) {
+            WriteBig(page, k.head, k.line, k.stray, kSize);
+        }
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), page});
+        child.waitForFinished(-1);
+        if (child.exitCode() != 0) {
+            std::fprintf(stderr, "%s: could not open\n", k.kind);
+            return 1;
+        }
+        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+        const double above = static_cast<double>(f[1].toLong() - f[0].toLong()) / 1024.0;
+        std::printf("%-14s %9.1f MB %9.1f MB %8.2f\n", k.kind, above, 256.0, above / 256.0);
+    }
+    return 0;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
@@ -248,6 +318,12 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("--one")) {
         return OneRound(args[2]);
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("--peak")) {
+        return PeakOfOpen(args[2]);
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("--big")) {
+        return BigFiles(args[2]);
     }
     if (args.size() >= 3 && args[1] == QLatin1String("--phases")) {
         return Phases(args[2]);

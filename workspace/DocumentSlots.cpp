@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QPalette>
 #include <QTabBar>
@@ -58,13 +59,10 @@ void ColourTabs(QTabBar& tabs) {
 
 TDocumentSlots::TDocumentSlots(TDCMemo& view, std::array<TMemoSource*, kSlots> sources,
                                QTabBar& tabs, TStatusBar& statusBar, QObject* parent)
-    : QObject(parent),
-      view_(view),
-      sources_(sources),
-      tabs_(tabs),
-      statusBar_(statusBar),
-      tabHints_{QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
-                QStringLiteral(" ")} {
+    : QObject(parent), view_(view), sources_(sources), tabs_(tabs), statusBar_(statusBar) {
+    for (int i = 0; i < kSlots; ++i) {
+        record(i).buffer_ = sources_[static_cast<size_t>(i)];
+    }
     StyleTabBar(tabs_);
     {
         QuietTabs quiet(quietTabs_);
@@ -126,9 +124,50 @@ TMemoSource* TDocumentSlots::ActiveSource() const {
     return view_.MemoSource();
 }
 
+LineBreak TDocument::LineBreaks() const {
+    return buffer_->NewLineBreak();
+}
+
+bool TDocument::HasByteOrderMark() const {
+    return encoding_.kind == TextEncoding::Kind::Utf8Bom ||
+           encoding_.kind == TextEncoding::Kind::Utf16LE ||
+           encoding_.kind == TextEncoding::Kind::Utf16BE;
+}
+
+QStringList TDocumentSlots::TabHints() const {
+    QStringList hints;
+    hints.reserve(kSlots);
+    for (const TDocument& document : records_) {
+        hints << document.Path();
+    }
+    return hints;
+}
+
 void TDocumentSlots::SelectSlot(int i) {
     view_.AttachSource(Source(i));
-    activeFileName_ = tabHints_[i];
+    activeFileName_ = Document(i).Path();
+}
+
+void TDocumentSlots::NameSlot(int i, const QString& hint) {
+    record(i).path_ = hint;
+    record(i).onDisk_.reset();
+}
+
+void TDocumentSlots::HoldFile(int i, const QString& path, const TextEncoding& encoding,
+                              const FileIdentity& onDisk) {
+    TDocument& document = record(i);
+    document.path_ = path;
+    document.encoding_ = encoding;
+    document.onDisk_ = onDisk;
+    SetTabCaption(i, QFileInfo(path).fileName());
+    Source(i)->SetModified(false);
+    if (i == ActiveTab()) {
+        activeFileName_ = path;
+    }
+}
+
+void TDocumentSlots::SetOnDisk(int i, const std::optional<FileIdentity>& onDisk) {
+    record(i).onDisk_ = onDisk;
 }
 
 void TDocumentSlots::SetSlotParser(int slot, SyntaxParser parser) {
@@ -140,13 +179,17 @@ void TDocumentSlots::SetSlotParser(int slot, SyntaxParser parser) {
 
 void TDocumentSlots::EmptySlot(int i) {
     Source(i)->LoadUtf8(QByteArray(), LineBreak::LF);
-    encodings_[static_cast<size_t>(i)] = TextEncoding{};
+    record(i).encoding_ = TextEncoding{};
+    record(i).onDisk_.reset();
 }
 
 void TDocumentSlots::ExchangeSlots(int from, int to) {
     Source(to)->SwapDocument(*Source(from));
-    std::swap(encodings_[static_cast<size_t>(from)], encodings_[static_cast<size_t>(to)]);
-    tabHints_.swapItemsAt(from, to);
+    TDocument& a = record(from);
+    TDocument& b = record(to);
+    std::swap(a.path_, b.path_);
+    std::swap(a.encoding_, b.encoding_);
+    std::swap(a.onDisk_, b.onDisk_);
 }
 
 void TDocumentSlots::ClearAllBuffers() {
@@ -169,7 +212,7 @@ void TDocumentSlots::Tab95Control1Change(int index) {
 void TDocumentSlots::Tab95Control1MouseMove() {
     const int active = ActiveTab();
     if (active >= 0 && active < kSlots) {
-        statusBar_.SetPanelText(2, tabHints_[active]);
+        statusBar_.SetPanelText(2, Document(active).Path());
     }
 }
 

@@ -2,9 +2,11 @@
 // The four document slots shown through one editor view and the document tabs under it:
 // the tab captions (Tabs), the four file names (TabHints), ActiveFileName and tab selection.
 //
-// Owns nothing but its bookkeeping: the view, the four buffers, the tab bar and the status
-// bar belong to the main window. Each slot also keeps the text encoding of its file, which
-// moves with the document when closing an earlier one moves it down a slot.
+// Each slot holds one document record: its buffer, the file it belongs to, the file's
+// encoding (with its byte-order mark), its line breaks and what the file looked like on disk
+// when last read or written. The records change only through the verbs below (name a slot,
+// hold a file, move documents on close, activate); everything else sees them read-only.
+// The view, the four buffers, the tab bar and the status bar belong to the main window.
 //
 // The constructor connects the tab bar's change and mouse moves, and the view's state
 // changes, key and mouse presses, to the handlers below; the main window need not forward
@@ -15,7 +17,10 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
+#include "workspace/FileReader.h"
+#include "workspace/LineBreak.h"
 #include "workspace/SyntaxParsers.h"
 #include "workspace/TextCodec.h"
 
@@ -27,6 +32,27 @@ namespace tw {
 class TDCMemo;
 class TMemoSource;
 class TStatusBar;
+
+// One open document as the program knows it.
+class TDocument {
+  public:
+    TMemoSource& Buffer() const { return *buffer_; }
+    // The tab hint: the file's path, "Untitled" for a new document, " " for the first tab at
+    // start.
+    const QString& Path() const { return path_; }
+    const TextEncoding& Encoding() const { return encoding_; }
+    LineBreak LineBreaks() const;  // what new line breaks are written as
+    bool HasByteOrderMark() const;
+    // The file as last read or written; nothing for a document that has no file yet.
+    const std::optional<FileIdentity>& OnDisk() const { return onDisk_; }
+
+  private:
+    friend class TDocumentSlots;
+    TMemoSource* buffer_ = nullptr;
+    QString path_ = QStringLiteral(" ");
+    TextEncoding encoding_;
+    std::optional<FileIdentity> onDisk_;
+};
 
 class TDocumentSlots : public QObject {
     Q_OBJECT
@@ -41,22 +67,35 @@ class TDocumentSlots : public QObject {
     void SetTabCaption(int i, const QString& caption);
     int AppendTab(const QString& caption);  // returns its index; the new tab becomes active
     void DeleteTab(int i);
-    void SetActiveTab(int i);  // makes tab i the active one without selecting its slot
-    QStringList& TabHints() { return tabHints_; }  // always four items
+    void SetActiveTab(int i);      // makes tab i the active one without selecting its slot
+    QStringList TabHints() const;  // always four items: each slot's Path()
     TMemoSource* Source(int slot) const { return sources_[static_cast<size_t>(slot)]; }
     TMemoSource* ActiveSource() const;  // the buffer attached to the view
+    const TDocument& Document(int slot) const { return records_[static_cast<size_t>(slot)]; }
 
     // Selecting slot i: attach its buffer to the view, ActiveFileName = TabHints item i.
     void SelectSlot(int i);
-    QString& ActiveFileName() { return activeFileName_; }
+    const QString& ActiveFileName() const { return activeFileName_; }
+    void ForgetActiveFileName() { activeFileName_.clear(); }
 
     // The text encoding a slot's file is read and written in (UTF-8 for a new document).
-    TextEncoding& Encoding(int slot) { return encodings_[static_cast<size_t>(slot)]; }
+    const TextEncoding& Encoding(int slot) const { return Document(slot).Encoding(); }
+
+    // Names slot i without a file ("Untitled" for a new document).
+    void NameSlot(int i, const QString& hint);
+    // Slot i now holds the file at `path`, exactly as it is on disk (just read or written):
+    // the tab shows the file's name, the document is not modified, and ActiveFileName follows
+    // when the slot is the active one.
+    void HoldFile(int i, const QString& path, const TextEncoding& encoding,
+                  const FileIdentity& onDisk);
+    // What slot i's file looks like on disk now that the program has looked again (nothing:
+    // it is gone).
+    void SetOnDisk(int i, const std::optional<FileIdentity>& onDisk);
 
     // Sets a slot's colouring rules; the view recolours when the slot is the one it shows.
     void SetSlotParser(int slot, SyntaxParser parser);
-    // Empties slot i: no text, no undo history, not modified, UTF-8 with LF breaks. Its
-    // colouring rules stay.
+    // Empties slot i: no text, no undo history, not modified, UTF-8 with LF breaks, no file.
+    // Its name and colouring rules stay.
     void EmptySlot(int i);
     // Moves the whole document of slot `from` (text, undo history, modified flag, caret,
     // encoding and file name) into slot `to`, and the document of `to` into `from`.
@@ -83,9 +122,9 @@ class TDocumentSlots : public QObject {
     std::array<TMemoSource*, kSlots> sources_;
     QTabBar& tabs_;
     TStatusBar& statusBar_;
-    QStringList tabHints_;
+    TDocument& record(int slot) { return records_[static_cast<size_t>(slot)]; }
+    std::array<TDocument, kSlots> records_;
     QString activeFileName_;
-    std::array<TextEncoding, kSlots> encodings_;
     int quietTabs_ = 0;  // > 0 while the program itself changes the tabs
 };
 

@@ -636,6 +636,18 @@ void TMemoSource::EndLoad() {
     }
 }
 
+void TMemoSource::ReloadUtf8(const QByteArray& utf8, LineBreak newBreaks) {
+    const int line = CaretLine();
+    sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    replaceRange(0, sci(QsciScintillaBase::SCI_GETLENGTH), utf8);
+    sci(QsciScintillaBase::SCI_ENDUNDOACTION);
+    lineBreak_ = newBreaks;
+    sci(QsciScintillaBase::SCI_SETEOLMODE, static_cast<unsigned long>(eolMode(lineBreak_)));
+    moveCaret(spotAt(std::min(line, LineCount() - 1), 0));
+    afterEdit();
+    SetModified(false);
+}
+
 QByteArray TMemoSource::Utf8() const {
     return Utf8View().toByteArray();
 }

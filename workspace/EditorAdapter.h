@@ -168,6 +168,10 @@ class TMemoSource : public QObject {
     void BeginLoad(qsizetype size, LineBreak newBreaks, bool longLines);
     void AppendLoaded(QByteArrayView bytes);
     void EndLoad();
+    // Replaces the text with `utf8`, read again from the document's file, as one undo step
+    // that the user can take back; the caret goes to the start of the line it was on (or the
+    // last line), and the document counts as saved.
+    void ReloadUtf8(const QByteArray& utf8, LineBreak newBreaks);
     QByteArray Utf8() const;
     // The same bytes where the buffer keeps them, without a copy: valid until the document
     // next changes (saving a 20 MB page need not hold a second copy of it).

@@ -5,7 +5,9 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFileSystemWatcher>
+#include <QGuiApplication>
+#include <QTimer>
 
 #include <cerrno>
 #include <exception>
@@ -19,6 +21,7 @@
 #include "base/Prompts.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
+#include "workspace/FileWriter.h"
 #include "workspace/StatusBarHelper.h"
 #include "workspace/SyntaxParsers.h"
 #include "workspace/TextCodec.h"
@@ -31,6 +34,18 @@ const QString TFileCommands::kFourDocuments = QStringLiteral(
 const QString TFileCommands::kSaveYourChanges = QStringLiteral("Do you want to save your changes?");
 const QString TFileCommands::kOverwrite =
     QStringLiteral("This file exists!  Do you want to over-write it?");
+const QString TFileCommands::kChangedBeforeSave = QStringLiteral(
+    "\"%1\" was changed by another program since you opened it. Replace it with your version?");
+const QString TFileCommands::kGoneBeforeSave = QStringLiteral(
+    "\"%1\" was deleted or moved by another program since you opened it. Save it again?");
+const QString TFileCommands::kChangedReload =
+    QStringLiteral("\"%1\" was changed by another program. Reload it?");
+const QString TFileCommands::kChangedReloadModified = QStringLiteral(
+    "\"%1\" was changed by another program, and this document has unsaved changes. Reload it "
+    "and replace them? Undo brings them back.");
+const QString TFileCommands::kGoneWhileOpen = QStringLiteral(
+    "\"%1\" was deleted or moved by another program. The document stays open; save it to write "
+    "the file again.");
 
 namespace {
 
@@ -50,116 +65,84 @@ QString FileNameOnly(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-// What a file system entry that is not a regular file is, for the refusal.
-QString KindOfEntry(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return QStringLiteral("it is a folder");
-    }
-    if (S_ISFIFO(mode)) {
-        return QStringLiteral("it is a named pipe, not a file");
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return QStringLiteral("it is a device, not a file");
-    }
-    if (S_ISSOCK(mode)) {
-        return QStringLiteral("it is a socket, not a file");
-    }
-    return QStringLiteral("it is not a regular file");
-}
-
-// A file descriptor, closed when it goes.
-class FileHandle {
+// The text read goes straight into a slot's buffer.
+class BufferSink : public TextSink {
   public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
+    explicit BufferSink(TMemoSource& buffer) : buffer_(buffer) {}
+    void Begin(qsizetype size, LineBreak newBreaks, bool longLines) override {
+        expected_ = size;
+        buffer_.BeginLoad(size, newBreaks, longLines);
     }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int fd() const { return fd_; }
+    void Append(QByteArrayView bytes) override { buffer_.AppendLoaded(bytes); }
+    bool End() override {
+        buffer_.EndLoad();
+        // The editor drops what it has no memory for: the text must all be there.
+        return buffer_.Utf8View().size() == expected_;
+    }
+    void Discard() override { buffer_.LoadUtf8(QByteArray(), LineBreak::LF); }
 
   private:
-    int fd_;
+    TMemoSource& buffer_;
+    qsizetype expected_ = 0;
 };
 
-QString TooLarge(const QString& path, qint64 size) {
-    return QStringLiteral(
-               "Cannot open \"%1\": it is %2 bytes long, and files larger than "
-               "1 GiB (%3 bytes) cannot be edited.")
-        .arg(path)
-        .arg(size)
-        .arg(kLargestFile);
-}
+// Holds off a check of the files while one runs (its questions let events through).
+class Once {
+  public:
+    explicit Once(bool& busy) : busy_(busy) { busy_ = true; }
+    ~Once() { busy_ = false; }
+    Once(const Once&) = delete;
+    Once& operator=(const Once&) = delete;
 
-// Opens a regular file for reading into `fd`; the reason when it cannot. Anything else is
-// refused before a byte is read, and without waiting: a named pipe is opened without waiting
-// for a writer (and not read), a device is never read until memory runs out.
-QString OpenRegularFile(const QString& path, int& fd) {
-    const QByteArray native = QFile::encodeName(path);
-    fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        struct stat info {};
-        if (::stat(native.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
-            return QStringLiteral("Cannot open \"%1\": %2.").arg(path, KindOfEntry(info.st_mode));
-        }
-        return QStringLiteral("Cannot open \"%1\": %2.").arg(path, qt_error_string(error));
-    }
-    // The entry opened is the one examined, even if the name changed meanwhile.
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const QString reason =
-            info.st_mode != 0 ? KindOfEntry(info.st_mode) : qt_error_string(errno);
-        ::close(fd);
-        fd = -1;
-        return QStringLiteral("Cannot open \"%1\": %2.").arg(path, reason);
-    }
-    if (info.st_size > kLargestFile) {
-        ::close(fd);
-        fd = -1;
-        return TooLarge(path, info.st_size);
-    }
-    return {};
-}
-
-// Reads the open file from its start to its end, handing each piece read to `take`; the
-// reason when a read fails, or when the file is (or grew while it was read) larger than
-// kLargestFile.
-QString ReadPieces(int fd, const QString& path, const std::function<void(QByteArrayView)>& take) {
-    if (::lseek(fd, 0, SEEK_SET) != 0) {
-        return QStringLiteral("Cannot read \"%1\": %2.").arg(path, qt_error_string(errno));
-    }
-    QByteArray piece(kReadPiece, Qt::Uninitialized);
-    qint64 total = 0;
-    for (;;) {
-        const ssize_t got = ::read(fd, piece.data(), size_t(piece.size()));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return QStringLiteral("Cannot read \"%1\": %2.").arg(path, qt_error_string(errno));
-        }
-        if (got == 0) {
-            return {};
-        }
-        total += got;
-        if (total > kLargestFile) {
-            return TooLarge(path, total);
-        }
-        take(QByteArrayView(piece.constData(), got));
-    }
-}
+  private:
+    bool& busy_;
+};
 
 }  // namespace
+
+QString DescribeReadError(const QString& path, const ReadError& error) {
+    switch (error.kind) {
+        case ReadError::Kind::CannotOpen:
+            return QStringLiteral("Cannot open \"%1\": %2.")
+                .arg(path, qt_error_string(error.systemError));
+        case ReadError::Kind::NotAFile:
+            return QStringLiteral("Cannot open \"%1\": %2.").arg(path, error.what);
+        case ReadError::Kind::TooLarge:
+            return QStringLiteral(
+                       "Cannot open \"%1\": it is %2 bytes long, and files larger than "
+                       "1 GiB (%3 bytes) cannot be edited.")
+                .arg(path)
+                .arg(error.size)
+                .arg(kLargestFile);
+        case ReadError::Kind::TextTooLarge:
+            return QStringLiteral(
+                       "Cannot open \"%1\": its text takes %2 bytes in the editor, "
+                       "more than the %3 it can hold.")
+                .arg(path)
+                .arg(error.size)
+                .arg(kLargestText);
+        case ReadError::Kind::CannotRead:
+            return QStringLiteral("Cannot read \"%1\": %2.")
+                .arg(path, qt_error_string(error.systemError));
+        case ReadError::Kind::OutOfMemory:
+            break;
+    }
+    return QStringLiteral("There is not enough memory to open \"%1\".").arg(path);
+}
 
 bool IsUnusableFileName(const QString& name) {
     return name.size() < 4 || name == kUntitled;
 }
 
 TFileCommands::TFileCommands(TDocumentSlots& documents, QObject* parent)
-    : QObject(parent), slots_(documents) {}
+    : QObject(parent), slots_(documents) {
+    // Coming back to the program is when a user expects it to notice what changed meanwhile.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (s == Qt::ApplicationActive) {
+            CheckFilesOnDisk();
+        }
+    });
+}
 
 FileDialogSpec TFileCommands::OpenDialogSpec() {
     FileDialogSpec spec;
@@ -188,7 +171,7 @@ bool TFileCommands::NewDocument() {
     }
     // The new slot is free, so its buffer is empty; it keeps the colouring rules it last had.
     const int slot = slots_.AppendTab(kUntitled);
-    slots_.TabHints()[slot] = kUntitled;
+    slots_.NameSlot(slot, kUntitled);
     slots_.SelectSlot(slot);
     return true;
 }
@@ -220,90 +203,43 @@ bool TFileCommands::openfile(const QString& path) {
 }
 
 bool TFileCommands::LoadIntoActiveSlot(const QString& path) {
-    // The busy cursor is gone again before an error is shown.
-    const QString failure = [&]() -> QString {
+    const int slot = slots_.ActiveTab();
+    BufferSink sink(*slots_.Source(slot));
+    ReadResult read;
+    {
+        // The busy cursor is gone again before an error is shown.
         BusyCursor busy;
-        const int slot = slots_.ActiveTab();
-        // The slot takes the file's name once its text is in.
-        const auto named = [&] {
-            slots_.SetTabCaption(slot, QFileInfo(path).fileName());
-            slots_.TabHints()[slot] = path;
-            slots_.Source(slot)->SetModified(false);
-            slots_.ActiveFileName() = path;
-        };
-        int fd = -1;
-        if (QString failure = OpenRegularFile(path, fd); !failure.isEmpty()) {
-            return failure;
-        }
-        const FileHandle file(fd);
-        TMemoSource* source = slots_.Source(slot);
-        // A first look tells how the file reads, without holding it. Most pages are UTF-8 or
-        // ASCII, and their bytes are the editor's text: read a second time, they go into the
-        // buffer piece by piece, so that a large page is never in memory twice. They must read
-        // the same way again; when they do not (the file changed in between), the file is read
-        // whole as any other.
-        FileSniffer sniffer;
-        if (QString failure = ReadPieces(fd, path, [&](QByteArrayView b) { sniffer.Feed(b); });
-            !failure.isEmpty()) {
-            return failure;
-        }
-        if (const std::optional<AsIsReading> reading = sniffer.Finish()) {
-            FileSniffer again;
-            qsizetype skip = reading->skip;
-            source->BeginLoad(reading->size, reading->newBreaks, reading->longLines);
-            const QString failure = ReadPieces(fd, path, [&](QByteArrayView b) {
-                again.Feed(b);
-                const qsizetype dropped = qMin(skip, b.size());
-                skip -= dropped;
-                source->AppendLoaded(b.sliced(dropped));
-            });
-            source->EndLoad();
-            if (!failure.isEmpty()) {
-                source->LoadUtf8(QByteArray(), LineBreak::LF);
-                return failure;
-            }
-            const std::optional<AsIsReading> second = again.Finish();
-            if (second && second->encoding.kind == reading->encoding.kind &&
-                second->newBreaks == reading->newBreaks && second->skip == reading->skip &&
-                second->size == reading->size && second->longLines == reading->longLines) {
-                slots_.Encoding(slot) = reading->encoding;
-                named();
-                return {};
-            }
-        }
-        QByteArray raw;
-        if (QString failure = ReadPieces(fd, path, [&](QByteArrayView b) { raw.append(b); });
-            !failure.isEmpty()) {
-            source->LoadUtf8(QByteArray(), LineBreak::LF);
-            return failure;
-        }
-        DecodedText decoded = DecodeFileBytes(raw);
-        raw = QByteArray();  // only one copy of a large file at a time
-        // A legacy file can grow as UTF-8 (most Windows-1252 bytes above 0x7F take two or
-        // three bytes): the editor's positions must still fit.
-        if (decoded.utf8.size() > kLargestText) {
-            source->LoadUtf8(QByteArray(), LineBreak::LF);
-            return QStringLiteral(
-                       "Cannot open \"%1\": its text takes %2 bytes in the editor, "
-                       "more than the %3 it can hold.")
-                .arg(path)
-                .arg(decoded.utf8.size())
-                .arg(kLargestText);
-        }
-        source->LoadUtf8(decoded.utf8, decoded.newBreaks);
-        decoded.utf8 = QByteArray();
-        slots_.Encoding(slot) = decoded.encoding;
-        named();
-        return {};
-    }();
-    if (!failure.isEmpty()) {
-        Prompts::get().error(failure);
+        read = ReadTextFile(path, sink);
+    }
+    if (!read.ok()) {
+        Prompts::get().error(DescribeReadError(path, *read.error));
         return false;
     }
+    slots_.HoldFile(slot, path, read.encoding, read.identity);
+    told_.remove(path);
+    Watch(path);
     return true;
 }
 
+bool TFileCommands::MayReplace(int slot, const QString& path) {
+    const TDocument& document = slots_.Document(slot);
+    if (document.Path() != path || !document.OnDisk()) {
+        return true;  // a new file, or one the user chose to write over
+    }
+    const std::optional<FileIdentity> now = IdentityOf(path);
+    if (now == document.OnDisk()) {
+        return true;
+    }
+    const QString& question = now ? kChangedBeforeSave : kGoneBeforeSave;
+    return Prompts::get().ask(question.arg(FileNameOnly(path)), Buttons::YesNo, BoxKind::Warning) ==
+           Answer::Yes;
+}
+
 bool TFileCommands::WriteSlot(int slot, const QString& path) {
+    if (!MayReplace(slot, path)) {
+        return false;
+    }
+    WriteResult written;
     const QString failure = [&]() -> QString {
         BusyCursor busy;
         // A UTF-8 file is written straight from the editor's buffer (nothing changes it until
@@ -325,23 +261,15 @@ bool TFileCommands::WriteSlot(int slot, const QString& path) {
                     .arg(path, encoding.Describe(), QString::fromUtf8(e.what()));
             }
         }
-        // Written beside the file under a temporary name and renamed over it once complete,
-        // so a failure at any point leaves the file as it was. An existing file keeps its
-        // permissions, and a symbolic link stays a link to the file it names.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            return QStringLiteral("Cannot save \"%1\": %2.").arg(path, file.errorString());
-        }
-        bool written = true;
+        QList<QByteArrayView> pieces;
         if (encoding.kind == TextEncoding::Kind::Utf8Bom) {
-            written = file.write("\xEF\xBB\xBF", 3) == 3;
+            pieces << QByteArrayView("\xEF\xBB\xBF", 3);
         }
-        const QByteArrayView bytes = utf8 ? slots_.Source(slot)->Utf8View() : converted;
-        written = written && file.write(bytes.data(), bytes.size()) == bytes.size();
-        if (!written || !file.commit()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return QStringLiteral("Cannot save \"%1\": %2.").arg(path, reason);
+        pieces << (utf8 ? slots_.Source(slot)->Utf8View() : QByteArrayView(converted));
+        written = WriteFileBytes(path, pieces);
+        if (!written.ok()) {
+            return QStringLiteral("Cannot save \"%1\": %2.")
+                .arg(path, DescribeWriteError(*written.error));
         }
         return {};
     }();
@@ -349,6 +277,10 @@ bool TFileCommands::WriteSlot(int slot, const QString& path) {
         Prompts::get().error(failure);
         return false;
     }
+    // The slot now holds this file as it is on disk; what the user was told of it is past.
+    slots_.HoldFile(slot, path, slots_.Encoding(slot), written.identity);
+    told_.remove(path);
+    Watch(path);
     return true;
 }
 
@@ -376,7 +308,6 @@ bool TFileCommands::SaveDocument() {
         status.SetPanelText(2, kNotSaved);
         return false;
     }
-    slots_.Source(slot)->SetModified(false);
     status.SetPanelText(2, FileNameOnly(path) + QStringLiteral(" saved..."));
     status.SetPanelText(1, QString());
     return true;
@@ -406,15 +337,11 @@ bool TFileCommands::SaveDocumentAs() {
         status.SetPanelText(2, kNotSaved);
         return false;
     }
-    slots_.ActiveFileName() = path;
-    slots_.TabHints()[slot] = path;
-    slots_.Source(slot)->SetModified(false);
+    // The file now holds exactly the buffer's text in the slot's encoding, so it is not read
+    // back: the text, its undo history and the caret stay as they are; the tab has taken the
+    // new name.
     status.SetPanelText(1, QString());
     status.SetPanelText(2, name + QStringLiteral(" saved..."));
-    // The file now holds exactly the buffer's text in the slot's encoding, so it is not read
-    // back: the text, its undo history and the caret stay as they are; the tab takes the
-    // new name.
-    slots_.SetTabCaption(slot, name);
     return true;
 }
 
@@ -424,6 +351,7 @@ void TFileCommands::CloseDocument() {
         return;
     }
     const int closed = slots_.ActiveTab();
+    const QString closedPath = slots_.Document(closed).Path();
     slots_.EmptySlot(closed);
     // The later documents move down one slot, whole; the closed one's name ends as item 3.
     for (int j = closed + 1; j < TDocumentSlots::kSlots; ++j) {
@@ -440,6 +368,11 @@ void TFileCommands::CloseDocument() {
     } catch (const std::exception&) {
         Prompts::get().beep();
         return;
+    }
+    // A file no open document holds any more is no longer watched.
+    if (watcher_ && !slots_.TabHints().mid(0, slots_.TabCount()).contains(closedPath)) {
+        watcher_->removePath(closedPath);
+        told_.remove(closedPath);
     }
     // One document is always open.
     if (slots_.TabCount() == 0) {
@@ -468,6 +401,103 @@ bool TFileCommands::CloseQuery() {
         }
     }
     return canClose;
+}
+
+void TFileCommands::Watch(const QString& path) {
+    if (!watcher_) {
+        watcher_ = new QFileSystemWatcher(this);
+        settle_ = new QTimer(this);
+        settle_->setSingleShot(true);
+        settle_->setInterval(150);
+        connect(watcher_, &QFileSystemWatcher::fileChanged, this,
+                &TFileCommands::FileChangedOnDisk);
+        connect(settle_, &QTimer::timeout, this, &TFileCommands::CheckFilesOnDisk);
+    }
+    if (!watcher_->files().contains(path)) {
+        watcher_->addPath(path);
+    }
+}
+
+void TFileCommands::FileChangedOnDisk(const QString& path) {
+    // A file replaced by a rename is no longer watched: watch what now stands at its path.
+    if (!watcher_->files().contains(path) && QFileInfo::exists(path)) {
+        watcher_->addPath(path);
+    }
+    settle_->start();  // a writer often writes in several steps
+}
+
+void TFileCommands::CheckFilesOnDisk() {
+    if (checking_) {
+        return;
+    }
+    const Once once(checking_);
+    // Each file once, however many tabs hold it.
+    QStringList paths;
+    for (int slot = 0; slot < slots_.TabCount(); ++slot) {
+        const TDocument& document = slots_.Document(slot);
+        if (document.OnDisk() && !paths.contains(document.Path())) {
+            paths << document.Path();
+        }
+    }
+    for (const QString& path : paths) {
+        const std::optional<FileIdentity> now = IdentityOf(path);
+        QList<int> changed;
+        bool modified = false;
+        for (int slot = 0; slot < slots_.TabCount(); ++slot) {
+            const TDocument& document = slots_.Document(slot);
+            if (document.Path() == path && document.OnDisk() && document.OnDisk() != now) {
+                changed << slot;
+                modified = modified || document.Buffer().IsModified();
+            }
+        }
+        const auto told = told_.constFind(path);
+        if (changed.isEmpty() || (told != told_.cend() && *told == now)) {
+            continue;  // unchanged, or the user already heard of this change
+        }
+        told_.insert(path, now);
+        const QString name = FileNameOnly(path);
+        if (!now) {
+            // The document is now all there is of the file: it must be saved to keep it.
+            for (const int slot : changed) {
+                slots_.Source(slot)->SetModified(true);
+                if (slot == slots_.ActiveTab()) {
+                    slots_.StatusBar().SetPanelText(1, QStringLiteral("Modified"));
+                }
+            }
+            Prompts::get().message(kGoneWhileOpen.arg(name), BoxKind::Warning);
+            continue;
+        }
+        const QString& question = modified ? kChangedReloadModified : kChangedReload;
+        if (Prompts::get().ask(question.arg(name), Buttons::YesNo, BoxKind::Warning) ==
+            Answer::Yes) {
+            Reload(path);
+        }
+    }
+}
+
+void TFileCommands::Reload(const QString& path) {
+    TextCollector text;
+    ReadResult read;
+    {
+        BusyCursor busy;
+        read = ReadTextFile(path, text);
+    }
+    if (!read.ok()) {
+        Prompts::get().error(DescribeReadError(path, *read.error));
+        return;
+    }
+    for (int slot = 0; slot < slots_.TabCount(); ++slot) {
+        if (slots_.Document(slot).Path() != path || !slots_.Document(slot).OnDisk()) {
+            continue;
+        }
+        // One undo step: the user can take the reload back.
+        slots_.Source(slot)->ReloadUtf8(text.text, read.newBreaks);
+        slots_.HoldFile(slot, path, read.encoding, read.identity);
+        if (slot == slots_.ActiveTab()) {
+            slots_.StatusBar().SetPanelText(1, QString());
+        }
+    }
+    told_.remove(path);
 }
 
 }  // namespace tw

@@ -4,8 +4,16 @@
 // that was to be saved and was not stays open, and a save that fails leaves the file on disk
 // as it was.
 
+#include <QHash>
 #include <QObject>
 #include <QString>
+
+#include <optional>
+
+#include "workspace/FileReader.h"
+
+class QFileSystemWatcher;
+class QTimer;
 
 namespace tw {
 
@@ -26,6 +34,11 @@ class TFileCommands : public QObject {
     void CloseDocument();
     bool CloseQuery();  // the main window's close query: true allows closing
 
+    // Looks at the files of the open documents again (the file watcher and the program
+    // becoming active again call it): a file another program changed is offered for reloading,
+    // once per change, and a file that vanished is reported once.
+    void CheckFilesOnDisk();
+
     // The open and save dialogs' title, default extension and filter.
     static FileDialogSpec OpenDialogSpec();
     static FileDialogSpec SaveDialogSpec();
@@ -34,21 +47,32 @@ class TFileCommands : public QObject {
     static const QString kFourDocuments;
     static const QString kSaveYourChanges;
     static const QString kOverwrite;
+    // Questions and notices about files another program changed ("%1": the file's name).
+    static const QString kChangedBeforeSave;
+    static const QString kGoneBeforeSave;
+    static const QString kChangedReload;
+    static const QString kChangedReloadModified;
+    static const QString kGoneWhileOpen;
 
   private:
     bool LoadIntoActiveSlot(const QString& path);
     bool WriteSlot(int slot, const QString& path);
+    // Whether the file may be written over: asks when another program changed or removed it
+    // since the slot last read or wrote it.
+    bool MayReplace(int slot, const QString& path);
+    void Reload(const QString& path);
+    void Watch(const QString& path);
+    void FileChangedOnDisk(const QString& path);
     TDocumentSlots& slots_;
+    QFileSystemWatcher* watcher_ = nullptr;  // made when the first file is opened or saved
+    QTimer* settle_ = nullptr;               // lets a writer finish before the files are looked at
+    // For each file, the state on disk the user was last told about (nothing: gone).
+    QHash<QString, std::optional<FileIdentity>> told_;
+    bool checking_ = false;
 };
 
-// The largest file Open reads: the editor counts positions in 32 bits, and a page larger than
-// this is not a hand-written page.
-inline constexpr qint64 kLargestFile = qint64(1) << 30;
-// The largest text the editor holds, as UTF-8 (a file's bytes may take more room decoded).
-inline constexpr qint64 kLargestText = (qint64(1) << 31) - (qint64(1) << 24);
-
-// Open reads a file in pieces of this many bytes.
-inline constexpr qsizetype kReadPiece = qsizetype(1) << 18;
+// What an open failed on, as the user reads it.
+QString DescribeReadError(const QString& path, const ReadError& error);
 
 // A file name that Save cannot use: shorter than 4 characters or "Untitled" (a new document,
 // the single-space name of the first tab at start, an empty ActiveFileName).

@@ -171,12 +171,18 @@ int Cp1252Utf8Length(unsigned char b) {
     return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
 }
 
-QByteArray DecodeCp1252(QByteArrayView raw) {
+}  // namespace
+
+qsizetype Cp1252DecodedSize(QByteArrayView raw) {
     qsizetype size = 0;
     for (const char ch : raw) {
         size += Cp1252Utf8Length(static_cast<unsigned char>(ch));
     }
-    QByteArray out(size, Qt::Uninitialized);
+    return size;
+}
+
+QByteArray DecodeCp1252(QByteArrayView raw) {
+    QByteArray out(Cp1252DecodedSize(raw), Qt::Uninitialized);
     char* dst = out.data();
     for (const char ch : raw) {
         const auto b = static_cast<unsigned char>(ch);
@@ -195,6 +201,8 @@ QByteArray DecodeCp1252(QByteArrayView raw) {
     }
     return out;
 }
+
+namespace {
 
 int UnicodeToCp1252(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
@@ -703,9 +711,28 @@ std::optional<AsIsReading> FileSniffer::Finish() const {
     reading.encoding.kind = *kind;
     reading.skip = *kind == TextEncoding::Kind::Utf8Bom ? 3 : 0;
     reading.size = size_ - reading.skip;
-    reading.newBreaks = breakFound_ || !crPending_ ? newBreaks_ : LineBreak::CR;
+    reading.newBreaks = FirstBreak();
     reading.longLines = longLines_.Found();
     return reading;
+}
+
+bool FileSniffer::ReadsAsWindows1252() const {
+    if (head_.startsWith("\xFF\xFE") || head_.startsWith("\xFE\xFF")) {
+        return false;
+    }
+    const bool valid = check_.valid && cutSize_ == 0;
+    if (valid) {
+        return false;  // ASCII or UTF-8: as it is, or in a declared legacy charset
+    }
+    if (head_.startsWith("\xEF\xBB\xBF")) {
+        return true;
+    }
+    return LookUpCharsetLabel(FindDeclaredCharset(head_).name).meaning !=
+           CharsetLabel::Meaning::Legacy;
+}
+
+LineBreak FileSniffer::FirstBreak() const {
+    return breakFound_ || !crPending_ ? newBreaks_ : LineBreak::CR;
 }
 
 DecodedText DecodeFileBytes(const QByteArray& raw) {

@@ -110,6 +110,12 @@ class FileSniffer {
   public:
     void Feed(QByteArrayView bytes);
     std::optional<AsIsReading> Finish() const;
+    // After all bytes were fed and Finish gave nothing: whether DecodeFileBytes reads the
+    // file as Windows-1252 byte for byte (bytes that are not UTF-8, with no UTF-16 byte-order
+    // mark and no declared legacy charset), which Cp1252Pieces can decode piece by piece.
+    bool ReadsAsWindows1252() const;
+    // The first line break of the file's bytes (LF when none).
+    LineBreak FirstBreak() const;
 
   private:
     void feedBreaks(QByteArrayView bytes);
@@ -124,6 +130,12 @@ class FileSniffer {
     LongLineFinder longLines_{kLongLine};
 };
 QByteArray EncodeFileBytes(const QByteArray& utf8, const TextEncoding& encoding);
+
+// Windows-1252 bytes (the five undefined ones as C1 controls) as UTF-8, and how many bytes
+// that takes, so that a reader can know the size before it holds the text. Each byte is a
+// character of its own, so the bytes may be decoded in pieces split anywhere.
+QByteArray DecodeCp1252(QByteArrayView raw);
+qsizetype Cp1252DecodedSize(QByteArrayView raw);
 
 // The first line break in `utf8` (LF when there is none).
 LineBreak FirstLineBreak(const QByteArray& text);

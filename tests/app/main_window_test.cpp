@@ -253,8 +253,8 @@ TEST(MainWindow, MouseMovesWriteTheThirdPanel) {
     auto main = StartProgram();
     TDocumentSlots* docs = main->Slots();
     ASSERT_TRUE(main->Files()->NewDocument());
-    docs->TabHints()[0] = "/pages/first.html";
-    docs->TabHints()[1] = "/pages/second.html";
+    docs->NameSlot(0, "/pages/first.html");
+    docs->NameSlot(1, "/pages/second.html");
     docs->SetActiveTab(1);
 
     const QPoint overFirstTab = main->TabBar()->tabRect(0).center();

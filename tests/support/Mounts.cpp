@@ -82,6 +82,26 @@ bool SmallDisk::Fill() {
     return full;
 }
 
+BindMount::BindMount(const QString& source, const QString& target)
+    : target_(QFile::encodeName(target)) {
+    why_ = OwnMountNamespace();
+    if (!why_.isEmpty()) {
+        return;
+    }
+    if (::mount(QFile::encodeName(source).constData(), target_.constData(), nullptr, MS_BIND,
+                nullptr) != 0) {
+        why_ = QStringLiteral("bind mount failed (%1)").arg(Reason(errno));
+        return;
+    }
+    mounted_ = true;
+}
+
+BindMount::~BindMount() {
+    if (mounted_) {
+        ::umount2(target_.constData(), MNT_DETACH);
+    }
+}
+
 bool MountsRequired() {
     return qEnvironmentVariable("TW_REQUIRE_MOUNTS") == QLatin1String("1");
 }

@@ -33,12 +33,31 @@ class SmallDisk {
     QString why_;
 };
 
+// The file `source` bind-mounted over the file `target` for the life of the object (in the test
+// process's own mount namespace, as SmallDisk).
+class BindMount {
+  public:
+    BindMount(const QString& source, const QString& target);
+    ~BindMount();
+    BindMount(const BindMount&) = delete;
+    BindMount& operator=(const BindMount&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    QString Why() const { return why_; }
+
+  private:
+    QByteArray target_;
+    bool mounted_ = false;
+    QString why_;
+};
+
 // True when tests must not skip for lack of mount rights (TW_REQUIRE_MOUNTS=1).
 bool MountsRequired();
 
 }  // namespace tw::test
 
-// Skips the test, or fails it where mounts are required, when `disk` is not mounted.
+// Skips the test, or fails it where mounts are required, when `disk` (a SmallDisk or a
+// BindMount) is not mounted.
 #define TW_REQUIRE_MOUNTED(disk)                                                                   \
     do {                                                                                           \
         if (!(disk).Mounted()) {                                                                   \

@@ -131,6 +131,7 @@ TEST(FileCommandsClose, CloseStopsWhenTheWantedSaveDidNotHappen) {
         p.answers << Answer::Yes;
         if (saveFails) {
             ASSERT_TRUE(QDir(w.PathOf("gone")).removeRecursively());
+            p.answers << Answer::Yes;  // write the vanished file again: it cannot be
         } else {
             w.Files().NewDocument();  // an unsaved document: Save runs Save As
             w.Active().InsertText("precious ");

@@ -126,7 +126,8 @@ TEST(FileCommandsFaults, SaveAsOntoAFileOnAFullDisk) {
     EXPECT_EQ(p.takeErrors().size(), 1);
 }
 
-// The file's folder was removed after opening: Save reports it and keeps the document.
+// The file's folder was removed after opening: Save says the file is gone, and when told to
+// write it again reports that it cannot, and keeps the document.
 TEST(FileCommandsFaults, VanishedFolderKeepsTheDocument) {
     auto& p = test::InstallScriptedPrompts();
     Workspace w;
@@ -134,7 +135,9 @@ TEST(FileCommandsFaults, VanishedFolderKeepsTheDocument) {
     ASSERT_TRUE(w.Files().openfile(path));
     w.Active().InsertText("new ");
     ASSERT_TRUE(QDir(w.PathOf("site")).removeRecursively());
+    p.answers << Answer::Yes;
     EXPECT_FALSE(w.Files().SaveDocument());
+    EXPECT_EQ(p.texts("ask"), QStringList{TFileCommands::kGoneBeforeSave.arg("page.html")});
     EXPECT_FALSE(QFileInfo::exists(w.PathOf("site")));
     EXPECT_TRUE(w.Active().Text().startsWith("new <P>"));
     EXPECT_TRUE(w.Active().IsModified());

@@ -1,0 +1,183 @@
+// Another program changes a file that is open: a save never writes over the change unasked, a
+// change while the program runs is offered for reloading once (one undo takes it back), and a
+// file that vanished is reported once and its document kept.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/workspace/slots_harness.h"
+
+namespace tw {
+namespace {
+
+using test::Workspace;
+
+const QByteArray kMine = "<P>first line</P>\n<P>second line</P>\n<P>third line</P>\n";
+const QByteArray kTheirs = "<P>their first line</P>\n<P>their second line</P>\n<P>3</P>\n";
+
+// What another program does to the file.
+void Rewrite(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QString Changed(const QString& name) {
+    return TFileCommands::kChangedBeforeSave.arg(name);
+}
+
+// Save after another program rewrote the file asks before replacing it; No writes nothing
+// and keeps the document modified, Yes writes the user's version.
+TEST(FileCommandsDisk, SaveAsksBeforeReplacingAnotherProgramsChange) {
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        auto& p = test::InstallScriptedPrompts();
+        Workspace w;
+        const QString path = w.Write("a.html", kMine);
+        ASSERT_TRUE(w.Files().openfile(path));
+        Rewrite(path, kTheirs);
+        w.Active().InsertText("x");
+        p.answers << answer;
+        w.Press("mnuSave1");  // Ctrl+S
+        ASSERT_EQ(p.texts("ask"), QStringList{Changed("a.html")});
+        if (answer == Answer::No) {
+            EXPECT_EQ(Workspace::Read(path), kTheirs);
+            EXPECT_TRUE(w.Active().IsModified());
+            EXPECT_EQ(w.Panel(2), "File not saved...");
+        } else {
+            EXPECT_EQ(Workspace::Read(path), "x" + kMine);
+            EXPECT_FALSE(w.Active().IsModified());
+            EXPECT_EQ(w.Panel(2), "a.html saved...");
+            // Now the file is the user's version: the next save asks nothing.
+            w.Active().InsertText("y");
+            w.Press("mnuSave1");
+            EXPECT_EQ(p.count("ask"), 1);
+            EXPECT_EQ(Workspace::Read(path), "xy" + kMine);
+        }
+    }
+}
+
+// The same file in two tabs: saving one changes the file under the other, whose save asks.
+TEST(FileCommandsDisk, TheSameFileInTwoTabs) {
+    auto& p = test::InstallScriptedPrompts();
+    Workspace w;
+    const QString path = w.Write("a.html", kMine);
+    ASSERT_TRUE(w.Files().openfile(path));
+    ASSERT_TRUE(w.Files().openfile(path));
+    w.Source(2).InsertText("second tab ");
+    ASSERT_TRUE(w.Files().SaveDocument());
+    EXPECT_EQ(p.count("ask"), 0);
+    w.Slots().SetActiveTab(1);
+    w.Slots().SelectSlot(1);
+    w.Active().InsertText("first tab ");
+    p.answers << Answer::No;
+    EXPECT_FALSE(w.Files().SaveDocument());
+    EXPECT_EQ(p.texts("ask"), QStringList{Changed("a.html")});
+    EXPECT_EQ(Workspace::Read(path), "second tab " + kMine);
+}
+
+// A file removed since it was opened: Save says so and writes only on Yes.
+TEST(FileCommandsDisk, SaveOfAVanishedFileAsksFirst) {
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        auto& p = test::InstallScriptedPrompts();
+        Workspace w;
+        const QString path = w.Write("gone.html", kMine);
+        ASSERT_TRUE(w.Files().openfile(path));
+        ASSERT_TRUE(QFile::remove(path));
+        p.answers << answer;
+        EXPECT_EQ(w.Files().SaveDocument(), answer == Answer::Yes);
+        EXPECT_EQ(p.texts("ask"), QStringList{TFileCommands::kGoneBeforeSave.arg("gone.html")});
+        EXPECT_EQ(QFileInfo::exists(path), answer == Answer::Yes);
+    }
+}
+
+// While the program runs, a change on disk is offered once; Yes reloads it as one undo step
+// with the caret on its line, and the question says when unsaved changes would be replaced.
+TEST(FileCommandsDisk, ChangeOnDiskIsOfferedForReloadingOnce) {
+    for (const bool modified : {false, true}) {
+        SCOPED_TRACE(modified ? "with unsaved changes" : "unmodified");
+        auto& p = test::InstallScriptedPrompts();
+        Workspace w;
+        const QString path = w.Write("page.html", kMine);
+        ASSERT_TRUE(w.Files().openfile(path));
+        w.Active().SetCaret(1, 5);
+        if (modified) {
+            w.Active().InsertText("mine ");
+        }
+        const QString before = w.Active().Text();
+        p.answers << Answer::Yes;
+        Rewrite(path, kTheirs);
+        QTRY_COMPARE_WITH_TIMEOUT(p.count("ask"), 1, 10000);
+        const QString question =
+            modified ? TFileCommands::kChangedReloadModified : TFileCommands::kChangedReload;
+        EXPECT_EQ(p.texts("ask"), QStringList{question.arg("page.html")});
+        EXPECT_EQ(w.Active().Text(), QString::fromUtf8(kTheirs));
+        EXPECT_FALSE(w.Active().IsModified());
+        EXPECT_EQ(w.Active().CaretLine(), 1);
+        // The program becoming active again looks once more: nothing new to ask.
+        w.Files().CheckFilesOnDisk();
+        EXPECT_EQ(p.count("ask"), 1);
+        w.Active().Undo();
+        EXPECT_EQ(w.Active().Text(), before);
+        EXPECT_TRUE(w.Active().IsModified());
+    }
+}
+
+// No to reloading: asked once for that change; the next save still asks before replacing.
+TEST(FileCommandsDisk, DecliningAReloadIsRemembered) {
+    auto& p = test::InstallScriptedPrompts();
+    Workspace w;
+    const QString path = w.Write("page.html", kMine);
+    ASSERT_TRUE(w.Files().openfile(path));
+    Rewrite(path, kTheirs);
+    p.answers << Answer::No;
+    w.Files().CheckFilesOnDisk();
+    w.Files().CheckFilesOnDisk();
+    EXPECT_EQ(p.count("ask"), 1);
+    EXPECT_EQ(w.Active().Text(), QString::fromUtf8(kMine));
+    p.answers << Answer::No;
+    EXPECT_FALSE(w.Files().SaveDocument());
+    EXPECT_EQ(p.texts("ask").last(), Changed("page.html"));
+    // Another change is a new question.
+    Rewrite(path, kTheirs + "<P>more</P>\n");
+    p.answers << Answer::No;
+    w.Files().CheckFilesOnDisk();
+    EXPECT_EQ(p.count("ask"), 3);
+}
+
+// A file that vanished while open is reported once; its document stays open and modified.
+TEST(FileCommandsDisk, VanishedFileIsReportedOnce) {
+    auto& p = test::InstallScriptedPrompts();
+    Workspace w;
+    const QString path = w.Write("page.html", kMine);
+    ASSERT_TRUE(w.Files().openfile(path));
+    ASSERT_TRUE(QFile::remove(path));
+    QTRY_COMPARE_WITH_TIMEOUT(p.count("message"), 1, 10000);
+    EXPECT_EQ(p.texts("message"), QStringList{TFileCommands::kGoneWhileOpen.arg("page.html")});
+    w.Files().CheckFilesOnDisk();
+    EXPECT_EQ(p.count("message"), 1);
+    EXPECT_EQ(w.Active().Text(), QString::fromUtf8(kMine));
+    EXPECT_TRUE(w.Active().IsModified());
+    EXPECT_EQ(w.Captions().last(), "page.html");
+}
+
+// The program's own saves are not changes by another program.
+TEST(FileCommandsDisk, OwnSavesAskNothing) {
+    auto& p = test::InstallScriptedPrompts();
+    Workspace w;
+    const QString path = w.Write("page.html", kMine);
+    ASSERT_TRUE(w.Files().openfile(path));
+    for (int i = 0; i < 3; ++i) {
+        w.Active().InsertText("more ");
+        ASSERT_TRUE(w.Files().SaveDocument());
+    }
+    QTest::qWait(400);  // the watcher's news of the program's own writes
+    w.Files().CheckFilesOnDisk();
+    EXPECT_EQ(p.count("ask"), 0);
+    EXPECT_EQ(p.count("message"), 0);
+}
+
+}  // namespace
+}  // namespace tw
