@@ -46,23 +46,41 @@ void THtmlCheck::Run(const TMemoSource* document, const QString& documentPath) {
         return;
     }
 
+    // A new run: the last report goes at once, so that no line of it can take the caret into
+    // the page now being checked.
+    pane_.clear();
+    checkedFile_ = documentPath;
+    const QString checker = Checker();
     CheckerRun run;
     {
         BusyCursor busy;
-        run = RunChecker(Checker(), documentPath, timeoutMs_);
+        run = RunChecker(checker, documentPath, timeoutMs_);
     }
-    checkedFile_ = documentPath;
-    if (run.outcome == CheckerRun::Outcome::TimedOut) {
-        prompts.message(CheckerTimedOutText(timeoutMs_), BoxKind::Warning);
+    switch (run.outcome) {
+        case CheckerRun::Outcome::FailedToStart:
+            // The checker never ran: there is nothing complete and no report to read.
+            prompts.message(CheckerNotStartedText(checker, run.whyNotStarted), BoxKind::Error);
+            return;
+        case CheckerRun::Outcome::TimedOut:
+            prompts.message(CheckerTimedOutText(timeoutMs_), BoxKind::Warning);
+            break;
+        case CheckerRun::Outcome::Cancelled:
+            prompts.message(CheckerCancelledText(), BoxKind::Warning);
+            break;
+        case CheckerRun::Outcome::Finished:
+            prompts.message(QStringLiteral(
+                "HTML Validation is complete. View results in lower right window pane."));
+            break;
     }
-    prompts.message(
-        QStringLiteral("HTML Validation is complete. View results in lower right window pane."));
     if (revealPane_) {
         revealPane_();
     }
 
     if (!run.reportRead) {
-        prompts.message(QStringLiteral("Error occurred processing error file."));
+        // A stopped checker has been reported already; what it wrote so far shows, if anything.
+        if (run.outcome == CheckerRun::Outcome::Finished) {
+            prompts.message(QStringLiteral("Error occurred processing error file."));
+        }
         return;
     }
     bool caretToTop = false;

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "base/WaitProgress.h"
+
 namespace tw {
 
 QString ReportIntroLine1() {
@@ -119,8 +121,19 @@ int CharacterColumn(const QString& lineText, int column, int tabSize) {
     return index + qMax(0, target - visual);
 }
 
+QStringList CheckerArguments(const QString& document) {
+    return {QStringLiteral("-f"),
+            QLatin1String(kReportFileName),
+            QStringLiteral("--write-back"),
+            QStringLiteral("no"),
+            QStringLiteral("--output-file"),
+            QProcess::nullDevice(),
+            document};
+}
+
 CheckerRun::Outcome RunProcessAndWait(const QString& program, const QStringList& arguments,
-                                      const QString& workingFolder, int timeoutMs) {
+                                      const QString& workingFolder, int timeoutMs,
+                                      QString* whyNotStarted) {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -128,29 +141,55 @@ CheckerRun::Outcome RunProcessAndWait(const QString& program, const QStringList&
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    TWaitProgress wait(QStringLiteral("The HTML checker is checking the page..."));
     process.start();
-    if (!process.waitForStarted(timeoutMs)) {
+    const WaitEnd started = WaitForProcessStarted(process, &wait, timeoutMs);
+    if (started == WaitEnd::Finished && process.state() == QProcess::NotRunning) {
+        if (whyNotStarted) {
+            *whyNotStarted = process.errorString();
+        }
         return CheckerRun::Outcome::FailedToStart;
     }
-    if (process.waitForFinished(timeoutMs)) {
+    const WaitEnd end =
+        started == WaitEnd::Finished ? WaitForProcessFinished(process, &wait, timeoutMs) : started;
+    if (end == WaitEnd::Finished) {
         return CheckerRun::Outcome::Finished;
     }
-    process.kill();
-    process.waitForFinished(5000);
-    return CheckerRun::Outcome::TimedOut;
+    StopProcess(process);
+    if (end == WaitEnd::Cancelled) {
+        return CheckerRun::Outcome::Cancelled;
+    }
+    if (started == WaitEnd::Finished) {
+        return CheckerRun::Outcome::TimedOut;
+    }
+    if (whyNotStarted) {
+        *whyNotStarted =
+            QStringLiteral("it did not start within %1 seconds").arg(timeoutMs / 1000.0);
+    }
+    return CheckerRun::Outcome::FailedToStart;
 }
 
 CheckerRun RunChecker(const QString& checker, const QString& document, int timeoutMs) {
     CheckerRun run;
+    const QFileInfo program(checker);
+    if (!program.exists()) {
+        run.whyNotStarted = QStringLiteral("there is no such program");
+        return run;
+    }
+    if (!program.isFile() || !program.isExecutable()) {
+        run.whyNotStarted = QStringLiteral("it is not a program that can be run");
+        return run;
+    }
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tagwright-check-XXXXXX"));
     if (!folder.isValid()) {
+        run.whyNotStarted = QStringLiteral("no working folder could be made in %1: %2")
+                                .arg(QDir::tempPath(), folder.errorString());
         return run;
     }
     run.workingFolder = folder.path();
     // The path is one argument, blanks and all; the checker reads nothing from its input.
-    run.outcome =
-        RunProcessAndWait(checker, {QStringLiteral("-f"), QLatin1String(kReportFileName), document},
-                          folder.path(), timeoutMs);
+    run.outcome = RunProcessAndWait(checker, CheckerArguments(document), folder.path(), timeoutMs,
+                                    &run.whyNotStarted);
 
     QFile report(folder.filePath(QLatin1String(kReportFileName)));
     if (report.open(QIODevice::ReadOnly)) {
@@ -164,9 +203,22 @@ CheckerRun RunChecker(const QString& checker, const QString& document, int timeo
     return run;
 }
 
+QString CheckerNotStartedText(const QString& checker, const QString& reason) {
+    return QStringLiteral(
+               "The HTML checker could not be started, so the page was not checked.\n"
+               "Checker: %1\nReason: %2\n"
+               "Validation needs HTML Tidy: the tidy program beside Tagwright or on the "
+               "search path.")
+        .arg(checker, reason.isEmpty() ? QStringLiteral("unknown") : reason);
+}
+
 QString CheckerTimedOutText(int timeoutMs) {
     return QStringLiteral("The HTML checker did not finish within %1 seconds and was stopped.")
         .arg(timeoutMs / 1000.0);
+}
+
+QString CheckerCancelledText() {
+    return QStringLiteral("The HTML checker was cancelled before it finished and was stopped.");
 }
 
 }  // namespace tw

@@ -2,9 +2,10 @@
 // HTML validation: the outside checker (HTML Tidy, the `tidy` program) runs on the saved
 // page and its report is shown in the results pane under the editor.
 //
-// Everything here needs no window: finding the checker, running it with a bounded wait in a
-// private temporary folder, turning its report into the pane's lines, and reading a position
-// ("line 12 column 5 - Warning: ...") back out of a report line.
+// Everything here needs no window of its own: finding the checker, running it with a bounded
+// wait in a private temporary folder (the windows stay painted meanwhile, and a long wait shows
+// the progress window of base/WaitProgress.h), turning its report into the pane's lines, and
+// reading a position ("line 12 column 5 - Warning: ...") back out of a report line.
 
 #include <QString>
 #include <QStringList>
@@ -57,12 +58,20 @@ std::optional<ReportPosition> PositionInReportLine(const QString& reportLine);
 // (from 1); beyond the line's end the extra columns count one each.
 int CharacterColumn(const QString& lineText, int column, int tabSize = 8);
 
-// One run of the checker: `checker` -f errs.txt `document`, with the document path as one
-// argument, standard input closed and output thrown away, in a fresh private temporary folder
-// as working folder. The report is read and the folder removed before Run returns.
+// The checker's arguments for `document`: the report file, then the options that keep the
+// checker from writing anything but its report, then the document path as one argument. The
+// user's own configuration (/etc/tidy.conf, ~/.tidyrc, $HTML_TIDY) is read before the command
+// line, so its other options still apply; a "write-back: yes" or an "output-file" there would
+// rewrite the page behind the editor.
+QStringList CheckerArguments(const QString& document);
+
+// One run of the checker: `checker` with CheckerArguments(`document`), standard input closed
+// and output thrown away, in a fresh private temporary folder as working folder. The report is
+// read and the folder removed before Run returns.
 struct CheckerRun {
-    enum class Outcome { Finished, FailedToStart, TimedOut };
+    enum class Outcome { Finished, FailedToStart, TimedOut, Cancelled };
     Outcome outcome = Outcome::FailedToStart;
+    QString whyNotStarted;    // FailedToStart: the reason, in words
     bool reportRead = false;  // errs.txt existed and was read
     QByteArray report;        // its bytes
     bool reportLeft = false;  // errs.txt could not be removed
@@ -72,12 +81,18 @@ CheckerRun RunChecker(const QString& checker, const QString& document,
                       int timeoutMs = kCheckerTimeoutMs);
 
 // RunProcessAndWait: starts `program` with `arguments` in `workingFolder` with standard input
-// closed and its output discarded, and waits at most `timeoutMs` for it to end; one that does
-// not end by then is killed. The outcome says which happened.
+// closed and its output discarded, and waits at most `timeoutMs` for it to start and as long
+// again for it to end, keeping the windows painted; after half a second a progress window
+// offers Cancel. A program that does not end in time, or whose wait is cancelled, is killed.
+// The outcome says which happened; `whyNotStarted` gets the reason a start failed.
 CheckerRun::Outcome RunProcessAndWait(const QString& program, const QStringList& arguments,
-                                      const QString& workingFolder, int timeoutMs);
+                                      const QString& workingFolder, int timeoutMs,
+                                      QString* whyNotStarted = nullptr);
 
-// The message shown when the checker was stopped after `timeoutMs`.
+// What the user is told when the checker could not be started (`reason` from CheckerRun),
+// when it was stopped after `timeoutMs`, and when its wait was cancelled.
+QString CheckerNotStartedText(const QString& checker, const QString& reason);
 QString CheckerTimedOutText(int timeoutMs);
+QString CheckerCancelledText();
 
 }  // namespace tw

@@ -128,8 +128,8 @@ TEST(ValidateHtml, RealTidyReportTwiceInARow) {
     EXPECT_EQ(EditorShare(*main), 70);
 }
 
-// A checker that hangs is stopped after the bound and the user is told; the run then goes
-// on as after a failed one.
+// A checker that hangs is stopped after the bound and the user is told; the pane shows what
+// it wrote before (nothing here), without the completion box or the report-file box.
 TEST(ValidateHtml, HangingCheckerIsStoppedWithAMessage) {
     auto& prompts = test::InstallScriptedPrompts();
     QTemporaryDir dir;
@@ -142,24 +142,45 @@ TEST(ValidateHtml, HangingCheckerIsStoppedWithAMessage) {
     main->HtmlCheck()->SetTimeout(300);
     Click(*main, "tbtnCheckhtml");
     EXPECT_EQ(prompts.texts("message").join('|').toStdString(),
-              QStringLiteral("The HTML checker did not finish within 0.3 seconds and was "
-                             "stopped.|%1|%2")
-                  .arg(kComplete, kReportError)
-                  .toStdString());
+              "The HTML checker did not finish within 0.3 seconds and was stopped.");
     EXPECT_EQ(EditorShare(*main), 70);
 }
 
-// Without a checker: the completion message, then the report error; the pane keeps its text.
+// Without a checker: the user is told it could not be started and why, in an error box,
+// without the completion box or the report-file box; the last report is gone and the pane is
+// not revealed.
 TEST(ValidateHtml, MissingChecker) {
     auto& prompts = test::InstallScriptedPrompts();
     QTemporaryDir dir;
     auto main = StartProgram();
     main->HtmlCheck()->SetChecker(dir.filePath("tidy"));
-    main->ResultsPane()->setPlainText("earlier report");
+    main->ResultsPane()->setPlainText("line 4 column 12 - Error: <foo> is not recognized!");
+    const int share = EditorShare(*main);
+    Click(*main, "tbtnCheckhtml");
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].kind, BoxKind::Error);
+    EXPECT_EQ(prompts.shown[0].text.toStdString(),
+              "The HTML checker could not be started, so the page was not checked.\nChecker: " +
+                  dir.filePath("tidy").toStdString() +
+                  "\nReason: there is no such program\nValidation needs HTML Tidy: the tidy "
+                  "program beside Tagwright or on the search path.");
+    EXPECT_TRUE(main->ResultsPane()->toPlainText().isEmpty());
+    EXPECT_EQ(EditorShare(*main), share);
+}
+
+// A checker that runs and ends without writing its report: the completion box, then the
+// report-file box.
+TEST(ValidateHtml, CheckerThatWritesNoReport) {
+    auto& prompts = test::InstallScriptedPrompts();
+    QTemporaryDir dir;
+    const QString checker = WriteFile(dir.filePath("bin/tidy"), "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(checker, QFile::permissions(checker) | QFile::ExeOwner);
+    auto main = StartProgram();
+    main->HtmlCheck()->SetChecker(checker);
     Click(*main, "tbtnCheckhtml");
     EXPECT_EQ(prompts.texts("message").join('|').toStdString(),
               QStringLiteral("%1|%2").arg(kComplete, kReportError).toStdString());
-    EXPECT_EQ(main->ResultsPane()->toPlainText().toStdString(), "earlier report");
+    EXPECT_EQ(EditorShare(*main), 70);
 }
 
 // A never-saved document: the checker is handed the placeholder and says it is no file.

@@ -4,7 +4,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include "tools/HtmlValidation.h"
 
@@ -134,7 +138,9 @@ TEST(ReportPosition, CheckerColumnsBecomeCharacterColumns) {
 TEST(FindChecker, BesideTheProgramFirstThenPath) {
     QTemporaryDir dir;
     const QString beside = dir.filePath("tidy");
-    EXPECT_EQ(FindChecker(dir.path()).toStdString(), "/usr/bin/tidy");
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+    ASSERT_FALSE(onPath.isEmpty()) << "HTML Tidy is not installed";
+    EXPECT_EQ(FindChecker(dir.path()), onPath);
     Write(beside, "#!/bin/sh\nexit 0\n");
     QFile::setPermissions(beside, QFile::permissions(beside) | QFile::ExeOwner);
     EXPECT_EQ(FindChecker(dir.path()), beside);
@@ -189,12 +195,125 @@ TEST(RunChecker, HangingCheckerIsStopped) {
               "The HTML checker did not finish within 60 seconds and was stopped.");
 }
 
-// A checker that cannot be started leaves no report.
-TEST(RunChecker, MissingChecker) {
+// A checker that cannot be started leaves no report, and says why.
+TEST(RunChecker, CheckerThatCannotStart) {
     QTemporaryDir dir;
-    const CheckerRun run = RunChecker(dir.filePath("no-such-tidy"), dir.filePath("p.html"));
-    EXPECT_EQ(run.outcome, CheckerRun::Outcome::FailedToStart);
-    EXPECT_FALSE(run.reportRead);
+    Write(dir.filePath("not-a-program"), "#!/bin/sh\nexit 0\n");  // not executable
+    Write(dir.filePath("bad-interpreter"), "#!/no/such/shell\nexit 0\n");
+    QFile::setPermissions(dir.filePath("bad-interpreter"), QFile::ReadOwner | QFile::ExeOwner);
+    struct Case {
+        const char* checker;
+        const char* why;  // the start of the reason
+    };
+    const Case cases[] = {
+        {"no-such-tidy", "there is no such program"},
+        {"not-a-program", "it is not a program that can be run"},
+        {"", "it is not a program that can be run"},  // the folder itself
+        {"bad-interpreter", ""},                      // the system's own words
+    };
+    for (const Case& c : cases) {
+        const CheckerRun run = RunChecker(dir.filePath(c.checker), dir.filePath("p.html"));
+        EXPECT_EQ(run.outcome, CheckerRun::Outcome::FailedToStart) << c.checker;
+        EXPECT_FALSE(run.reportRead) << c.checker;
+        EXPECT_FALSE(run.whyNotStarted.isEmpty()) << c.checker;
+        EXPECT_TRUE(run.whyNotStarted.startsWith(QLatin1String(c.why)))
+            << c.checker << ": " << run.whyNotStarted.toStdString();
+    }
+    EXPECT_EQ(CheckerNotStartedText("/opt/tidy", "there is no such program").toStdString(),
+              "The HTML checker could not be started, so the page was not checked.\n"
+              "Checker: /opt/tidy\nReason: there is no such program\n"
+              "Validation needs HTML Tidy: the tidy program beside Tagwright or on the search "
+              "path.");
+}
+
+// Sets an environment variable for one scope, and puts back what was there.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name),
+          old_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt) {
+        qputenv(name, value);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            qputenv(name_, *old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<QByteArray> old_;
+};
+
+// tidy reads the user's configuration from $HTML_TIDY and ~/.tidyrc (and /etc/tidy.conf): one
+// that says "write-back: yes", or names the page as its output file, would make validation
+// rewrite the page behind the editor. The page's bytes stay as they were, and the user's other
+// options (here: no warnings) still apply.
+TEST(RunChecker, TheUsersConfigurationCannotRewriteThePage) {
+    // Only warnings, so tidy would write the tidied page.
+    const QByteArray page = "<html><head><title>t</title></head><body>\n<p>x\n</body></html>\n";
+    const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+    ASSERT_FALSE(tidy.isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("site/page.html");
+    QDir().mkpath(dir.filePath("site"));
+    QDir().mkpath(dir.filePath("home"));
+    struct Case {
+        const char* name;
+        const char* variable;  // set to the folder or file below
+        const char* file;      // where the configuration goes
+        QByteArray config;
+    };
+    const QByteArray writeBack = "write-back: yes\nshow-warnings: no\nindent: yes\n";
+    const QByteArray outputFile =
+        "output-file: " + QFile::encodeName(path) + "\nshow-warnings: no\n";
+    const Case cases[] = {
+        {"HTML_TIDY write-back", "HTML_TIDY", "tidy.conf", writeBack},
+        {"~/.tidyrc write-back", "HOME", "home/.tidyrc", writeBack},
+        {"HTML_TIDY output file", "HTML_TIDY", "tidy.conf", outputFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(dir.filePath(c.file), c.config);
+        const QString value = QLatin1String(c.variable) == QLatin1String("HOME")
+                                  ? dir.filePath("home")
+                                  : dir.filePath(c.file);
+        ScopedEnv env(c.variable, QFile::encodeName(value));
+
+        // The configuration is a real threat: tidy run plainly rewrites the page.
+        Write(path, page);
+        QProcess plain;
+        plain.setWorkingDirectory(dir.path());
+        plain.setStandardInputFile(QProcess::nullDevice());
+        plain.setStandardOutputFile(QProcess::nullDevice());
+        plain.start(tidy, {QStringLiteral("-q"), path});
+        ASSERT_TRUE(plain.waitForFinished(30000));
+        QFile changed(path);
+        ASSERT_TRUE(changed.open(QIODevice::ReadOnly));
+        ASSERT_NE(changed.readAll(), page) << "the fixture no longer makes tidy write";
+
+        Write(path, page);
+        const CheckerRun run = RunChecker(tidy, path);
+        EXPECT_EQ(run.outcome, CheckerRun::Outcome::Finished);
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), page);
+        ASSERT_TRUE(run.reportRead);
+        // The user's "show-warnings: no" still counts: the missing doctype is not reported.
+        EXPECT_FALSE(run.report.contains("Warning:")) << run.report.toStdString();
+        EXPECT_TRUE(run.report.contains("Tidy found")) << run.report.toStdString();
+    }
+}
+
+// The options that keep the checker from writing come after the report file and before the
+// page, which stays one argument, blanks and all.
+TEST(RunChecker, CheckerArguments) {
+    EXPECT_EQ(CheckerArguments("/home/a/my site/p.html").join('|').toStdString(),
+              "-f|errs.txt|--write-back|no|--output-file|/dev/null|/home/a/my site/p.html");
 }
 
 }  // namespace
