@@ -1,7 +1,7 @@
 #pragma once
 // The decoders behind LoadPicture, one per picture format, each working on bytes in memory.
 // They are called in this process for JPEG, GIF, BMP and ICO, and in the picture helper
-// program for the metafiles (see PictureLoader.cpp); the fuzz targets call them directly.
+// program for the metafiles (see PictureHelperClient.cpp); the fuzz targets call them directly.
 
 #include <QByteArray>
 #include <QSize>
@@ -40,6 +40,8 @@ LoadedPicture DecodePictureInProcess(const QByteArray& data, const QString& exte
 // is looked for beside the program, then where the build put it; the environment variable
 // TAGWRIGHT_PICTURE_HELPER names another. An empty path restores the default.
 void SetPictureHelper(const QString& path, int timeoutMs = 8000);
+// The helper program in use now; empty when none is found.
+QString PictureHelperPath();
 
 // Limits every decoder keeps to, whatever a file declares.
 inline constexpr qint64 kMaxPictureFileBytes = 64 * 1024 * 1024;

@@ -1,19 +1,32 @@
 // tagwright-picture-helper: reads one picture from standard input and writes its size and
 // preview to standard output (see PictureHelperProtocol.h). The editor runs the metafile
-// readers here, so a file that makes them crash or run away costs only this process.
+// readers here, so a file that makes them crash or run away costs only this process, and the
+// process can neither reach the network nor write a file (markup/PictureSandbox.h).
 //   tagwright-picture-helper <format> <clip width> <clip height>
+//   tagwright-picture-helper --probe-sandbox <folder>
+// The second form sets itself up the same way, then tries what the box forbids and writes
+// what happened, one "name result" line each (the tests read it).
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <QFile>
 #include <QGuiApplication>
 
 #include "markup/PictureDecoders.h"
 #include "markup/PictureHelperProtocol.h"
+#include "markup/PictureSandbox.h"
+
+extern char** environ;
 
 namespace {
 
@@ -49,9 +62,57 @@ bool WriteAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+// "refused <error>" when `result` is negative, else `success` (closing the descriptor).
+std::string Outcome(int result, const char* success) {
+    if (result < 0) {
+        return std::string("refused ") + std::strerror(errno);
+    }
+    ::close(result);
+    return success;
+}
+
+// Tries what the box forbids, in `folder` (which the caller made, holding a file "existing").
+int ProbeSandbox(const tw::SandboxLayers& layers, const std::string& folder) {
+    std::printf("layers network=%d landlock=%d seccomp=%d\n", layers.network ? 1 : 0,
+                layers.landlock ? 1 : 0, layers.seccomp ? 1 : 0);
+    std::printf("socket-inet %s\n", Outcome(::socket(AF_INET, SOCK_STREAM, 0), "opened").c_str());
+    std::printf("socket-unix %s\n", Outcome(::socket(AF_UNIX, SOCK_STREAM, 0), "opened").c_str());
+    const std::string created = folder + "/created";
+    std::printf(
+        "create %s\n",
+        Outcome(::open(created.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600), "created").c_str());
+    const std::string existing = folder + "/existing";
+    std::printf("write-existing %s\n",
+                Outcome(::open(existing.c_str(), O_WRONLY | O_CLOEXEC), "opened").c_str());
+    std::printf("truncate %s\n", ::truncate(existing.c_str(), 0) == 0
+                                     ? "done"
+                                     : (std::string("refused ") + std::strerror(errno)).c_str());
+    std::printf("mkdir %s\n", ::mkdir((folder + "/made").c_str(), 0700) == 0
+                                  ? "done"
+                                  : (std::string("refused ") + std::strerror(errno)).c_str());
+    std::printf("remove %s\n", ::unlink(existing.c_str()) == 0
+                                   ? "done"
+                                   : (std::string("refused ") + std::strerror(errno)).c_str());
+    std::printf("read-existing %s\n",
+                Outcome(::open(existing.c_str(), O_RDONLY | O_CLOEXEC), "opened").c_str());
+    std::string names;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const char* equals = std::strchr(*entry, '=');
+        names += ' ';
+        names.append(*entry, equals ? static_cast<size_t>(equals - *entry) : std::strlen(*entry));
+    }
+    std::printf("environment%s\n", names.c_str());
+    return std::fflush(stdout) == 0 ? 0 : 4;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First, while this process has one thread: the metafile readers never see more rights
+    // than reading needs.
+    const tw::SandboxLayers layers = tw::EnterPictureSandbox();
+    if (argc == 3 && std::strcmp(argv[1], "--probe-sandbox") == 0)
+        return ProbeSandbox(layers, argv[2]);
     Limit(RLIMIT_CORE, 0);
     Limit(RLIMIT_CPU, 20);
     if (!kSanitized)  // the sanitizers reserve terabytes of address space up front

@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-
 #include "markup/PictureDecoders.h"
 #include "markup/PictureHelperProtocol.h"
 
@@ -28,77 +22,7 @@ quint32 U32(const QByteArray& d, qsizetype at) {
     return static_cast<quint32>(U16(d, at)) | (static_cast<quint32>(U16(d, at + 2)) << 16);
 }
 
-// The metafile readers (libwmf, libemf2svg) were not written for hostile input: they run in
-// a helper program of our own, which may crash or be stopped without harm to the editor.
-constexpr int kDefaultHelperTimeoutMs = 8000;
-
-struct HelperSetting {
-    QString path;
-    int timeoutMs = kDefaultHelperTimeoutMs;
-};
-
-HelperSetting& Helper() {
-    static HelperSetting setting;
-    return setting;
-}
-
-QString HelperPath() {
-    if (!Helper().path.isEmpty())
-        return Helper().path;
-    const QString fromEnvironment = qEnvironmentVariable("TAGWRIGHT_PICTURE_HELPER");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    const QString name = QStringLiteral("tagwright-picture-helper");
-    if (QCoreApplication::instance() != nullptr) {
-        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-        if (QFileInfo(beside).isExecutable())
-            return beside;
-    }
-#ifdef TW_PICTURE_HELPER_PATH
-    const QString built = QStringLiteral(TW_PICTURE_HELPER_PATH);
-    if (QFileInfo(built).isExecutable())
-        return built;
-#endif
-    return {};
-}
-
-LoadedPicture DecodeInHelper(const QByteArray& data, PictureFormat format, QSize clip) {
-    const int timeoutMs = Helper().timeoutMs;
-    const QString what = format == PictureFormat::Wmf ? QStringLiteral("metafile (WMF)")
-                                                      : QStringLiteral("enhanced metafile (EMF)");
-    const QString helper = HelperPath();
-    if (helper.isEmpty())
-        return PictureError(
-            QStringLiteral(
-                "The %1 cannot be read: the program tagwright-picture-helper is missing.")
-                .arg(what));
-    QProcess process;
-    process.setProgram(helper);
-    process.setArguments(
-        {PictureFormatName(format), QString::number(clip.width()), QString::number(clip.height())});
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(QIODevice::ReadWrite);
-    if (!process.waitForStarted(timeoutMs))
-        return PictureError(
-            QStringLiteral("The %1 cannot be read: the picture helper did not start.").arg(what));
-    process.write(data);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(2000);
-        return PictureError(QStringLiteral("The %1 took too long to read.").arg(what));
-    }
-    if (process.exitStatus() != QProcess::NormalExit)
-        return PictureError(QStringLiteral("The %1 is damaged: reading it failed.").arg(what));
-    return ParseHelperReply(process.readAllStandardOutput(), clip);
-}
-
 }  // namespace
-
-void SetPictureHelper(const QString& path, int timeoutMs) {
-    Helper().path = path;
-    Helper().timeoutMs = timeoutMs > 0 ? timeoutMs : kDefaultHelperTimeoutMs;
-}
 
 QSize BoundedClip(QSize clip) {
     return QSize(std::clamp(clip.width(), 1, kMaxPreviewSide),
@@ -191,34 +115,6 @@ LoadedPicture DecodeRaster(const QByteArray& data, PictureFormat format, QSize c
     return PictureError(
         QStringLiteral("The file is not a picture that can be shown (JPEG, GIF, BMP, ICO, WMF "
                        "or EMF)."));
-}
-
-LoadedPicture LoadPictureFromBytes(const QByteArray& data, const QString& formatHint, QSize clip) {
-    clip = BoundedClip(clip);
-    if (data.size() > kMaxPictureFileBytes)
-        return PictureError(QStringLiteral("The file is too large for a picture."));
-    const PictureFormat format = DetectPictureFormat(data, formatHint);
-    if (format == PictureFormat::Wmf || format == PictureFormat::Emf)
-        return DecodeInHelper(data, format, clip);
-    return DecodeRaster(data, format, clip);
-}
-
-LoadedPicture LoadPicture(const QString& path, QSize clip) {
-    // Only plain files: a named pipe or a device would block the reader or never end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return PictureError(QStringLiteral("%1 is not a picture file.").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return PictureError(
-            QStringLiteral("The picture %1 cannot be opened: %2").arg(path, file.errorString()));
-    if (file.size() > kMaxPictureFileBytes)
-        return PictureError(QStringLiteral("The file is too large for a picture."));
-    const QByteArray data = file.read(kMaxPictureFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return PictureError(
-            QStringLiteral("The picture %1 cannot be read: %2").arg(path, file.errorString()));
-    return LoadPictureFromBytes(data, QFileInfo(path).suffix(), clip);
 }
 
 }  // namespace tw

@@ -18,7 +18,8 @@ set(TW_PICTURE_DECODERS
     markup/PictureLoader.cpp markup/PictureInProcess.cpp markup/PictureHelperProtocol.cpp
     markup/JpegDecoder.cpp markup/GifDecoder.cpp markup/PictureQtDecoder.cpp
     markup/WmfDecoder.cpp markup/EmfDecoder.cpp)
-add_executable(tagwright-picture-helper markup/PictureHelperMain.cpp ${TW_PICTURE_DECODERS})
+add_executable(tagwright-picture-helper markup/PictureHelperMain.cpp markup/PictureSandbox.cpp
+               ${TW_PICTURE_DECODERS})
 target_include_directories(tagwright-picture-helper PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tagwright-picture-helper PRIVATE tw_picture_libs Qt6::Gui Qt6::Svg)
 target_compile_options(tagwright-picture-helper PRIVATE ${TW_WARNINGS})
@@ -27,7 +28,7 @@ set_target_properties(tagwright-picture-helper PROPERTIES AUTOMOC OFF AUTOUIC OF
 
 # The editor looks for the helper beside its own executable, then where the build put it.
 add_dependencies(tagwright_core tagwright-picture-helper)
-set_property(SOURCE markup/PictureLoader.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+set_property(SOURCE markup/PictureHelperClient.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              TW_PICTURE_HELPER_PATH="$<TARGET_FILE:tagwright-picture-helper>")
 include(GNUInstallDirs)
 install(TARGETS tagwright-picture-helper RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

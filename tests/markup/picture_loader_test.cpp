@@ -9,16 +9,24 @@
 #include <gif_lib.h>
 #include <jpeglib.h>
 
+#include <signal.h>
+
 #include <QBuffer>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 
+#include "base/WaitProgress.h"
 #include "markup/PictureDecoders.h"
 #include "markup/PictureHelperProtocol.h"
 #include "markup/PictureLoader.h"
@@ -435,6 +443,90 @@ TEST_F(PictureFiles, MetafileHelperFailuresAreErrors) {
     EXPECT_FALSE(LoadPicture(wmf).ok());
     SetPictureHelper({});
     EXPECT_TRUE(LoadPicture(wmf).ok());
+}
+
+// The helper gets a bare environment: what reading needs, nothing else of the user's (a
+// secret in the environment stays out of reach of a hostile file); it starts in "/".
+TEST_F(PictureFiles, TheHelperGetsABareEnvironment) {
+    const QString wmf = Write("good.wmf", ReadFixture("good.wmf"));
+    const QString helper = Write(QStringLiteral("helper.sh"),
+                                 "#!/bin/sh\ncat >/dev/null\nprintf 'TWERR %s:%s\\n' \"$(pwd)\" "
+                                 "\"$(env | sed 's/=.*//' | sort | tr '\\n' ' ')\"\n");
+    QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("TAGWRIGHT_TEST_SECRET", "s3cret");
+    SetPictureHelper(helper, 5000);
+    const QString reply = LoadPicture(wmf).error;
+    SetPictureHelper({});
+    qunsetenv("TAGWRIGHT_TEST_SECRET");
+    ASSERT_TRUE(reply.startsWith(QLatin1String("/:"))) << reply.toStdString();
+    const QStringList names = reply.mid(2).split(' ', Qt::SkipEmptyParts);
+    EXPECT_TRUE(names.contains("QT_QPA_PLATFORM")) << reply.toStdString();
+    EXPECT_FALSE(names.contains("TAGWRIGHT_TEST_SECRET")) << reply.toStdString();
+    for (const QString& name : names) {
+        EXPECT_TRUE(QStringList({"PATH",
+                                 "HOME",
+                                 "LANG",
+                                 "LANGUAGE",
+                                 "LC_ALL",
+                                 "LC_CTYPE",
+                                 "LD_LIBRARY_PATH",
+                                 "QT_PLUGIN_PATH",
+                                 "FONTCONFIG_FILE",
+                                 "FONTCONFIG_PATH",
+                                 "XDG_DATA_DIRS",
+                                 "XDG_DATA_HOME",
+                                 "XDG_CONFIG_HOME",
+                                 "XDG_CACHE_HOME",
+                                 "ASAN_OPTIONS",
+                                 "LSAN_OPTIONS",
+                                 "UBSAN_OPTIONS",
+                                 "QT_QPA_PLATFORM",
+                                 "PWD",
+                                 "SHLVL",
+                                 "_"})
+                        .contains(name))
+            << name.toStdString();
+    }
+}
+
+// A helper that takes long shows the progress window; its Cancel ends the helper at once and
+// the preview says the picture was not read.
+TEST_F(PictureFiles, CancellingALongReadEndsTheHelper) {
+    const QString wmf = Write("good.wmf", ReadFixture("good.wmf"));
+    const QString pidFile = dir_.filePath("helper.pid");
+    const QString helper =
+        Write(QStringLiteral("helper.sh"),
+              "#!/bin/sh\necho $$ > '" + QFile::encodeName(pidFile) + "'\nexec sleep 60\n");
+    QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SetPictureHelper(helper, 30000);
+    qint64 pid = 0;
+    bool windowShown = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QProgressDialog* window = TWaitProgress::ShownWindow();
+        auto* cancel =
+            window ? window->findChild<QPushButton*>(QLatin1String(TWaitProgress::kCancelName))
+                   : nullptr;
+        QFile pids(pidFile);
+        if (cancel && pids.open(QIODevice::ReadOnly) &&
+            (pid = pids.readAll().trimmed().toLongLong()) > 0) {
+            windowShown = true;
+            poll.stop();
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+    });
+    poll.start();
+    QElapsedTimer clock;
+    clock.start();
+    const LoadedPicture picture = LoadPicture(wmf);
+    SetPictureHelper({});
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(picture.error.toStdString(),
+              "The metafile (WMF) was not read: reading it was cancelled.");
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);  // the helper is gone
 }
 
 // libwmf draws some text for minutes (a font 32768 units high, and two files the fuzzer
