@@ -334,6 +334,28 @@ TEST(VersionCheck, BasicCredentialsOverHttps) {
         << server.Requests()[1].toStdString();
 }
 
+// Credentials given for an https address stay on https: a redirect to plain HTTP is not
+// followed, so the plain server never sees the request.
+TEST(VersionCheck, NoRedirectFromHttpsToHttpWithCredentials) {
+    LocalHttpServer plain;
+    plain.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
+    plain.RequireAuthorization("Basic " + QByteArray("alice:s3cret-pass").toBase64());
+    test::LocalHttpsServer server;
+    ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+    server.Serve(kVersionPath, LocalHttpServer::Status(
+                                   302, "Found", "moved",
+                                   "Location: " + plain.Base().toUtf8() + kVersionPath + "\r\n"));
+    Store("AuthUse", "y");
+    Store("AUserid", "alice");
+    Store("APass", "s3cret-pass");
+    CheckRig rig(server.Base());
+    rig.client.SetCaFile(server.CertificateFile());
+    rig.check.Run("1.15");
+    EXPECT_EQ(server.Requests().size(), 1);
+    EXPECT_TRUE(plain.Requests().isEmpty());
+    EXPECT_EQ(rig.prompts.count("beep"), 1);
+}
+
 // An https server whose certificate is not trusted gets no request, let alone a password.
 TEST(VersionCheck, UntrustedHttpsServerGetsNothing) {
     test::LocalHttpsServer server;
