@@ -51,6 +51,9 @@ TWaitProgress::TWaitProgress(const QString& text, QObject* parent) : QObject(par
 
 TWaitProgress::~TWaitProgress() {
     delete window_.data();
+    if (arrowPushed_) {
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 bool TWaitProgress::CanTurnEvents() {
@@ -115,6 +118,9 @@ void TWaitProgress::showWindow() {
     // The button, the window's close button and Escape all end the wait as Cancel.
     connect(window, &QProgressDialog::canceled, this, &TWaitProgress::Cancel);
     connect(window, &QDialog::rejected, this, &TWaitProgress::Cancel);
+    // The hourglass the caller may show stays off the Cancel button.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    arrowPushed_ = true;
     window->show();
     // The loop under way excludes the user's input; it goes round again taking it, which the
     // modal window now keeps from the other windows.

@@ -80,6 +80,7 @@ class TWaitProgress : public QObject {
     QEventLoop* loop_ = nullptr;   // the loop of the Wait under way
     bool woken_ = false;           // this object ended that loop (else the program quits)
     QPointer<QProgressDialog> window_;
+    bool arrowPushed_ = false;  // the window pushed an arrow cursor over the caller's
 };
 
 // Waits for `process`, just started, to be running or to have failed to start. Finished then

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include "base/WaitProgress.h"
 
@@ -57,15 +58,18 @@ TEST(WaitProgress, AShortWaitShowsNoWindow) {
     EXPECT_EQ(TWaitProgress::ShownWindow(), nullptr);
 }
 
-// A longer wait shows a modal window with the text as written (a tag in it stays text); its
-// Cancel button ends the wait as Cancelled, and every later wait of the same object too.
+// A longer wait shows a modal window with the text as written (a tag in it stays text) and an
+// arrow over the caller's hourglass; its Cancel button ends the wait as Cancelled, and every
+// later wait of the same object too. The hourglass is back when the wait goes.
 TEST(WaitProgress, ALongWaitShowsAWindowWhoseCancelEndsIt) {
     QMainWindow main;
     main.show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString text = QStringLiteral("Reading <img src=/dev/zero> now...");
-    TWaitProgress wait(text);
+    auto wait = std::make_unique<TWaitProgress>(text);
     QString shownText;
     bool modal = false;
+    Qt::CursorShape cursor = Qt::WaitCursor;
     Poller poll([&] {
         QProgressDialog* window = TWaitProgress::ShownWindow();
         QPushButton* cancel = CancelButton(window);
@@ -76,14 +80,20 @@ TEST(WaitProgress, ALongWaitShowsAWindowWhoseCancelEndsIt) {
         shownText = label ? label->text() : QString();
         modal = label && label->textFormat() == Qt::PlainText &&
                 QApplication::activeModalWidget() == window;
+        cursor = QApplication::overrideCursor()->shape();
         QTest::mouseClick(cancel, Qt::LeftButton);
         return true;
     });
-    EXPECT_EQ(wait.Wait(10000), WaitEnd::Cancelled);
+    EXPECT_EQ(wait->Wait(10000), WaitEnd::Cancelled);
     EXPECT_EQ(shownText, text);
     EXPECT_TRUE(modal);
-    EXPECT_TRUE(wait.Cancelled());
-    EXPECT_EQ(wait.Wait(10000), WaitEnd::Cancelled);  // at once
+    EXPECT_EQ(cursor, Qt::ArrowCursor);
+    EXPECT_TRUE(wait->Cancelled());
+    EXPECT_EQ(wait->Wait(10000), WaitEnd::Cancelled);  // at once
+    wait.reset();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
 }
 
 // The time-out ends a wait; a Finish that came first ends the next wait at once, once.
