@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 
 #include "base/ColorConstants.h"
 #include "base/NamedColors.h"
@@ -44,6 +45,11 @@ std::optional<QColor> TColorEdit::Color() const {
 }
 
 std::optional<QColor> TColorEdit::Color(QString* error) const {
+    // "#RRGGBB", as colours are written in markup, besides the toolkit's names and numbers.
+    static const QRegularExpression html(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    if (html.match(ColorText()).hasMatch()) {
+        return QColor(ColorText());
+    }
     try {
         return StringToColor(ColorText());
     } catch (const ConversionError& e) {

@@ -2,8 +2,8 @@
 // The colour edit: an editable colour name in the toolkit's form ("clWhite", "clred"; letter
 // case as typed) with a drop-down of the sixteen named colours. Every change of the text,
 // typed or chosen, is signalled; Color() converts the text by the colour-name rules (a name
-// in any letter case, or a number). When the user leaves the field holding a text that is
-// no colour, the field reports the conversion error itself.
+// in any letter case, or a number) or as "#RRGGBB". When the user leaves the field holding a
+// text that is no colour, the field reports the conversion error itself.
 
 #include <QColor>
 #include <QComboBox>

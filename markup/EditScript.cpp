@@ -23,7 +23,7 @@ void RunStep(TMemoSource& source, const EditStep& step) {
             source.CaretUp();
             break;
         case EditStep::Op::LineBreak:
-            source.InsertLineBreak();
+            source.SplitLine();
             break;
         case EditStep::Op::Tab:
             source.InsertTab();

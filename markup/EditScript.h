@@ -20,7 +20,7 @@ struct EditStep {
         CaretRight,
         CaretLeft,
         CaretUp,
-        LineBreak,  // InsertLineBreak
+        LineBreak,  // SplitLine: splits the line in insert and overwrite mode alike
         Tab,        // InsertTab
         CaretToBlockStart,
         CaretToBlockEnd,
@@ -39,7 +39,7 @@ inline EditStep Text(const QString& text) {
 inline EditStep Do(EditStep::Op op) {
     return {op, QString()};
 }
-// "To end the line": CaretRight, then InsertLineBreak.
+// "To end the line": CaretRight, then a line break.
 void AppendEndLine(EditScript& script);
 
 // Runs every step on `source` as one undo step, or on the buffer active when it starts

@@ -57,6 +57,11 @@ EditScript TextAreaMarkup(const TextAreaFields& f) {
     };
     if (!f.content.isEmpty()) {
         script.push_back(Text(f.content));
+        // InsertText drops one trailing line break (it adds no empty line); the content keeps
+        // its own, so "</TEXTAREA>" then starts the line after it, as the user typed it.
+        if (f.content.endsWith(u'\n') || f.content.endsWith(u'\r')) {
+            script.push_back(Do(Op::LineBreak));
+        }
     }
     script.push_back(Text(QStringLiteral("</TEXTAREA>")));
     script.push_back(Do(Op::CaretToBlockStart));

@@ -24,7 +24,7 @@ EditScript TextBoxMarkup(const TextBoxFields& fields);
 
 struct TextAreaFields {
     QString name, columns, rows, wrap;  // columns and rows as the masked fields read
-    QString content;                    // written between the tags when not empty
+    QString content;                    // written between the tags as typed, when not empty
 };
 EditScript TextAreaMarkup(const TextAreaFields& fields);
 

@@ -57,7 +57,7 @@ void InsertStep(const ActiveSource& active, const QString& text) {
 void InsertLine(const ActiveSource& active, const QString& text) {
     onActive(active, [&](TMemoSource& s) { s.InsertText(text); });
     onActive(active, [](TMemoSource& s) { s.CaretRight(); });
-    onActive(active, [](TMemoSource& s) { s.InsertLineBreak(); });
+    onActive(active, [](TMemoSource& s) { s.SplitLine(); });
 }
 
 void InsertTerm(const ActiveSource& active, const QString& text) {

@@ -5,8 +5,12 @@
 //   pair (open, close)  InsertText(open); InsertText(close); CaretToBlockStart
 //   single (text)       InsertText(text); CaretToBlockStart
 //   step (text)         InsertText(text); CaretRight
-//   line (text)         InsertText(text); CaretRight; InsertLineBreak
+//   line (text)         InsertText(text); CaretRight; SplitLine
 //   term (text)         InsertText(text); CaretToBlockEnd; CaretRight; CaretLeft
+//
+// Markup's line breaks split the line at the caret in overwrite mode too (SplitLine): the
+// editor's own line break only moves down a line there, and the lines that follow would then
+// run into the start of the user's next lines.
 //
 // Each form comes in two flavours: on a given buffer, or on the active document. The active
 // document is asked for afresh before every single operation (ActiveSource), so markup

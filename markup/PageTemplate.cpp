@@ -1,5 +1,8 @@
 #include "markup/PageTemplate.h"
 
+#include "base/NamedColors.h"
+#include "markup/ColorText.h"
+
 namespace tw {
 
 namespace {
@@ -47,14 +50,22 @@ EditScript NewHtmlTemplate() {
     return s;
 }
 
-QString ColorAttributeText(const QString& colorEditText) {
-    return colorEditText.mid(2);
+QString ColorAttributeText(const PageColor& colour) {
+    if (colour.text.startsWith(QLatin1String("cl"), Qt::CaseInsensitive)) {
+        const QString name = colour.text.mid(2);
+        for (const NamedColor& named : NamedColors()) {
+            if (name.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0) {
+                return name;
+            }
+        }
+    }
+    return ColorToHtmlText(colour.shown);
 }
 
 EditScript NewPageMarkup(const QString& title, const PageColors& c) {
     EditScript s;
     AppendHead(s, title);
-    const auto attribute = [](const char* name, const QString& colour, const char* after) {
+    const auto attribute = [](const char* name, const PageColor& colour, const char* after) {
         return QLatin1String(name) + QStringLiteral("=\"") + ColorAttributeText(colour) +
                QLatin1String(after);
     };

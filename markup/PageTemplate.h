@@ -2,6 +2,7 @@
 // The two page skeletons: the fixed template of "New HTML" with its marked header, body and
 // footer sections, and the New Page wizard's page with its title and the BODY colours.
 
+#include <QColor>
 #include <QString>
 
 #include "markup/EditScript.h"
@@ -11,18 +12,27 @@ namespace tw {
 // What "New HTML" writes into the fresh document.
 EditScript NewHtmlTemplate();
 
-// The wizard's fields: the title and the five colour edits' texts ("clWhite", "clred").
+// One of the wizard's colours: its colour edit's text ("clWhite", "clred", "$0000FF",
+// "#12AB05") and the colour its sample shows (the last text that named a colour).
+struct PageColor {
+    QString text;
+    QColor shown;
+};
+
+// The wizard's five colours as they start.
 struct PageColors {
-    QString background = QStringLiteral("clWhite");
-    QString text = QStringLiteral("clBlack");
-    QString link = QStringLiteral("clred");
-    QString visitedLink = QStringLiteral("clblue");
-    QString activeLink = QStringLiteral("clfuchsia");
+    PageColor background{QStringLiteral("clWhite"), QColor(0xFF, 0xFF, 0xFF)};
+    PageColor text{QStringLiteral("clBlack"), QColor(0, 0, 0)};
+    PageColor link{QStringLiteral("clred"), QColor(0xFF, 0, 0)};
+    PageColor visitedLink{QStringLiteral("clblue"), QColor(0, 0, 0xFF)};
+    PageColor activeLink{QStringLiteral("clfuchsia"), QColor(0xFF, 0, 0xFF)};
 };
 EditScript NewPageMarkup(const QString& title, const PageColors& colors);
 
-// A colour edit's text as the wizard writes it: without its first two characters ("clWhite"
-// gives "White").
-QString ColorAttributeText(const QString& colorEditText);
+// A colour as the wizard writes it: one of the sixteen named colours typed in the toolkit's
+// form ("clWhite", "clred") by its name as typed ("White", "red"); any other text - a number,
+// "#RRGGBB", a system colour name, a text that names no colour - as ColorToHtmlText of the
+// colour the sample shows.
+QString ColorAttributeText(const PageColor& colour);
 
 }  // namespace tw

@@ -36,6 +36,16 @@ bool NeedsEncoding(char16_t c) {
     }
 }
 
+bool IsHexDigit(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// "%" followed by two hexadecimal digits: an escape the user typed, kept as it is.
+bool IsEscapeAt(const QString& text, qsizetype i) {
+    return text[i] == u'%' && i + 2 < text.size() && IsHexDigit(text[i + 1]) &&
+           IsHexDigit(text[i + 2]);
+}
+
 // "C:\..." or "C:/...": a drive letter, a colon and a separator.
 bool IsDrivePath(const QString& text) {
     return text.size() >= 3 && text[0].unicode() < 0x80 && text[0].isLetter() && text[1] == u':' &&
@@ -81,11 +91,32 @@ QString RelativeLinkPath(const QString& documentPath, const QString& picked) {
     return value;
 }
 
+QString EncodeTypedUrlPath(const QString& path) {
+    QString encoded;
+    encoded.reserve(path.size());
+    bool inFragment = false;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const QChar c = path[i];
+        bool keep = !NeedsEncoding(c.unicode());
+        if (c == u'?' || IsEscapeAt(path, i)) {
+            keep = true;
+        } else if (c == u'#' && !inFragment) {
+            keep = inFragment = true;  // the first "#" starts the fragment; later ones are text
+        }
+        if (keep) {
+            encoded += c;
+        } else {
+            encoded += QString::fromLatin1(QUrl::toPercentEncoding(QString(c)));
+        }
+    }
+    return encoded;
+}
+
 QString LinkTargetValue(const QString& typed) {
     if (IsDrivePath(typed)) {
         QString path = typed;
         path.replace(u'\\', u'/');
-        return QStringLiteral("file:///") + EncodeUrlPath(path);
+        return QStringLiteral("file:///") + EncodeTypedUrlPath(path);
     }
     // A scheme ("http:", "mailto:") or a plain path: written as typed.
     return typed;

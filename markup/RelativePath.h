@@ -16,6 +16,11 @@ bool IsNeverSaved(const QString& documentPath);
 // "}". Letters outside ASCII, "/" and the rest stay as they are.
 QString EncodeUrlPath(const QString& path);
 
+// A path the user typed, made fit for a URL: what cannot stand in one is percent-encoded as
+// EncodeUrlPath does, but the user's "?" (a query), first "#" (a fragment) and "%" escapes
+// ("%20") stay as typed. "C:/my web/p.htm#top" gives "C:/my%20web/p.htm#top".
+QString EncodeTypedUrlPath(const QString& path);
+
 // The value written in markup for the file `picked` linked from the document saved at
 // `documentPath`: the relative path from the document's folder to the file in URL form
 // ("pics/a.gif", "../../x.gif", "my%20pics/a%20b.gif"), keeping the file's own letter case.
@@ -23,7 +28,8 @@ QString EncodeUrlPath(const QString& path);
 QString RelativeLinkPath(const QString& documentPath, const QString& picked);
 
 // What Okay writes for a typed HREF or SRC value: a Windows drive path ("C:\web\a.gif")
-// becomes a file URL ("file:///C:/web/a.gif"); every other text - an address with a scheme
+// becomes a file URL ("file:///C:/web/a.gif", its query, fragment and escapes kept as
+// EncodeTypedUrlPath keeps them); every other text - an address with a scheme
 // such as "http:" or "mailto:", a relative path - is written unchanged.
 QString LinkTargetValue(const QString& typed);
 

@@ -71,15 +71,15 @@ void InsertScriptDate(TMemoSource& doc) {
     }
     doc.CaretLeft();
     doc.CaretRight();
-    doc.InsertLineBreak();
+    doc.SplitLine();
     doc.InsertText(display.first());
     doc.CaretRight();
     doc.CaretLeft();
-    doc.InsertLineBreak();
+    doc.SplitLine();
     for (qsizetype i = 1; i < display.size(); ++i) {
         doc.InsertText(display[i]);
         doc.CaretRight();
-        doc.InsertLineBreak();
+        doc.SplitLine();
     }
     // The line below the display piece; the caret comes back here at the end. It is taken
     // before the head piece goes in above it, so it lands on the "</HEAD>" line.
@@ -102,11 +102,11 @@ void InsertScriptDate(TMemoSource& doc) {
             doc.InsertText(line);
             doc.CaretRight();
             doc.CaretLeft();
-            doc.InsertLineBreak();
+            doc.SplitLine();
         }
         doc.CaretRight();
         doc.CaretLeft();
-        doc.InsertLineBreak();
+        doc.SplitLine();
         doc.CaretDown();
     }
     doc.SetCaretLine(below);

@@ -6,6 +6,7 @@
 
 #include "markup/CharacterList.h"
 #include "markup/InsertMarkup.h"
+#include "workspace/EditorAdapter.h"
 #include "ui_Unit_frmCharCodes.h"
 
 namespace tw {
@@ -34,7 +35,10 @@ TfrmCharMap::TfrmCharMap(QWidget* parent)
     ui_->rbtnOkay->setCursor(Qt::PointingHandCursor);
     ui_->rbtnOkay->setAutoDefault(false);
     connect(ui_->rbtnOkay, &QPushButton::clicked, this, [this] { rbtnOkayClick(); });
-    connect(ui_->ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
+    // Only the user's choice counts: a click, or a selection made with the keys. The row the
+    // list makes current when it first takes the focus is no choice.
+    connect(ui_->ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Click(); });
+    connect(ui_->ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
     FormCreate();
 }
 
@@ -59,14 +63,17 @@ QString TfrmCharMap::Entry(int row) const {
 }
 
 void TfrmCharMap::ListBox1Click() {
-    const int row = ui_->ListBox1->currentRow();
-    if (row >= 0) {
-        chosen_ = CharacterReference(Entry(row));
+    const QList<QListWidgetItem*> selected = ui_->ListBox1->selectedItems();
+    if (!selected.isEmpty()) {
+        chosen_ = CharacterReference(Entry(ui_->ListBox1->row(selected.first())));
     }
 }
 
 void TfrmCharMap::rbtnOkayClick() {
-    InsertPair(Target().source, chosen_, QStringLiteral(" "));
+    if (TMemoSource* document = ActiveDocument()) {
+        UndoGroup group(*document);  // one undo step, as every dialog's Okay
+        InsertPair(*document, chosen_, QStringLiteral(" "));
+    }
     hide();
 }
 

@@ -28,9 +28,13 @@ QString TfrmNPWizard::Title() const {
 }
 
 PageColors TfrmNPWizard::Colors() const {
-    return {ui_->DCEditBack->ColorText(), ui_->DCEditText->ColorText(),
-            ui_->DCEditLink->ColorText(), ui_->DCEditVLink->ColorText(),
-            ui_->DCEditALink->ColorText()};
+    PageColors colors = shown_;
+    colors.background.text = ui_->DCEditBack->ColorText();
+    colors.text.text = ui_->DCEditText->ColorText();
+    colors.link.text = ui_->DCEditLink->ColorText();
+    colors.visitedLink.text = ui_->DCEditVLink->ColorText();
+    colors.activeLink.text = ui_->DCEditALink->ColorText();
+    return colors;
 }
 
 void TfrmNPWizard::DCEditBackChange() {
@@ -38,6 +42,7 @@ void TfrmNPWizard::DCEditBackChange() {
     if (!colour) {
         return;
     }
+    shown_.background.shown = *colour;
     for (QLabel* sample :
          {ui_->lblTextColor2, ui_->lblLinkColor2, ui_->lblVLinkColor2, ui_->lblALinkColor2}) {
         QPalette look = sample->palette();
@@ -46,8 +51,9 @@ void TfrmNPWizard::DCEditBackChange() {
     }
 }
 
-void TfrmNPWizard::setSampleText(QLabel* sample, const TColorEdit* edit) {
+void TfrmNPWizard::setSampleText(QLabel* sample, const TColorEdit* edit, QColor& shown) {
     if (const std::optional<QColor> colour = edit->Color()) {
+        shown = *colour;
         QPalette look = sample->palette();
         look.setColor(QPalette::WindowText, *colour);
         sample->setPalette(look);
@@ -55,16 +61,16 @@ void TfrmNPWizard::setSampleText(QLabel* sample, const TColorEdit* edit) {
 }
 
 void TfrmNPWizard::DCEditTextChange() {
-    setSampleText(ui_->lblTextColor2, ui_->DCEditText);
+    setSampleText(ui_->lblTextColor2, ui_->DCEditText, shown_.text.shown);
 }
 void TfrmNPWizard::DCEditLinkChange() {
-    setSampleText(ui_->lblLinkColor2, ui_->DCEditLink);
+    setSampleText(ui_->lblLinkColor2, ui_->DCEditLink, shown_.link.shown);
 }
 void TfrmNPWizard::DCEditVLinkChange() {
-    setSampleText(ui_->lblVLinkColor2, ui_->DCEditVLink);
+    setSampleText(ui_->lblVLinkColor2, ui_->DCEditVLink, shown_.visitedLink.shown);
 }
 void TfrmNPWizard::DCEditALinkChange() {
-    setSampleText(ui_->lblALinkColor2, ui_->DCEditALink);
+    setSampleText(ui_->lblALinkColor2, ui_->DCEditALink, shown_.activeLink.shown);
 }
 
 void TfrmNPWizard::FormShow() {

@@ -26,10 +26,12 @@ class TfrmNPWizard : public TTagDialog {
     ~TfrmNPWizard() override;
 
     QString Title() const;
+    // The five edits' texts with the colours their samples show.
     PageColors Colors() const;
 
     // Each colour edit's change: a text that names a colour recolours its samples at once;
-    // any other text leaves them as they were (the edit itself reports it when left).
+    // any other text leaves them as they were (the edit itself reports it when left), and Okay
+    // then writes the colour the samples still show.
     void DCEditBackChange();
     void DCEditTextChange();
     void DCEditLinkChange();
@@ -43,8 +45,9 @@ class TfrmNPWizard : public TTagDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void setSampleText(QLabel* sample, const TColorEdit* edit);
+    void setSampleText(QLabel* sample, const TColorEdit* edit, QColor& shown);
     std::unique_ptr<Ui::TfrmNPWizard> ui_;
+    PageColors shown_;  // the colours the samples show; only their `shown` parts are used
 };
 
 }  // namespace tw

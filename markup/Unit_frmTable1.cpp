@@ -76,7 +76,7 @@ void TfrmTable1::rbtnOkayClick() {
         // The closing tag starts a line of its own below the opening one.
         document->InsertText(TableOpenTag(Fields()));
         document->CaretRight();
-        document->InsertLineBreak();
+        document->SplitLine();
         document->InsertText(kTableClose);
         document->CaretUp();
         document->CaretLeft();

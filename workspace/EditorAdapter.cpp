@@ -374,6 +374,12 @@ void TMemoSource::InsertLineBreak() {
         afterEdit();
         return;
     }
+    SplitLine();
+}
+
+void TMemoSource::SplitLine() {
+    const Spot caret = caretSpot();
+    const QByteArray eol = LineBreakBytes(lineBreak_);
     // Splitting beyond the line end adds no trailing spaces.
     sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
     replaceRange(caret.pos, caret.pos, eol);

@@ -108,6 +108,9 @@ class TMemoSource : public QObject {
     void CaretToBlockEnd();
     void InsertLineBreak();  // insert mode splits; overwrite mode moves to column 0 of next line
     void InsertTab();        // spaces up to the next tab stop
+    // The line break markup writes: splits the line at the caret in insert and overwrite mode
+    // alike, so that written lines never run into the user's; caret to column 0 of the new line.
+    void SplitLine();
     int CaretLine() const;
     void SetCaretLine(int line);  // at most the last line; column kept
     void SetSearchText(const QString& text);

@@ -40,6 +40,8 @@ TEST(AnchorDialog, OkayWritesTheLink) {
          "see <A HREF=\"http://example.com/\" TARGET=\"_blank\"></A>|"},
         {"|", "mailto:me@example.com", "", "<A HREF=\"mailto:me@example.com\" TARGET=\"\"></A>|"},
         {"|", "C:\\web\\a.htm", "main", "<A HREF=\"file:///C:/web/a.htm\" TARGET=\"main\"></A>|"},
+        {"|", "C:\\my%20web\\p.htm#top", "",
+         "<A HREF=\"file:///C:/my%20web/p.htm#top\" TARGET=\"\"></A>|"},
         {"|", " a\"b ", "x y", "<A HREF=\" a\"b \" TARGET=\"x y\"></A>|"},
     };
     for (const AnchorCase& c : cases) {

@@ -1,6 +1,7 @@
 // The character code window, the tag tree and the New Page wizard on real widgets.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,11 +11,13 @@
 #include <QTreeWidget>
 
 #include "markup/ColorEdit.h"
+#include "markup/ColorText.h"
 #include "markup/Unit_frmCharCodes.h"
 #include "markup/Unit_frmNPWizard.h"
 #include "markup/Unit_frmTags.h"
 #include "tests/markup/tagtoolbar_fixture.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/Wait.h"
 
 namespace tw {
 namespace {
@@ -35,12 +38,14 @@ struct Rig {
     }
 };
 
-// Chooses the list entry that starts with `prefix` ("38:"), as a click on it would.
+// Clicks the list entry that starts with `prefix` ("38:") with the mouse.
 void ClickEntry(TfrmCharMap& window, const QString& prefix) {
     auto* list = window.findChild<QListWidget*>("ListBox1");
     for (int i = 0; i < list->count(); ++i) {
         if (window.Entry(i).startsWith(prefix)) {
-            list->setCurrentRow(i);
+            list->scrollToItem(list->item(i));
+            const QRect rect = list->visualItemRect(list->item(i));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
             return;
         }
     }
@@ -72,6 +77,31 @@ TEST(CharMapWindow, OkayWritesTheChosenReferenceAndASpace) {
     rig.window.show();
     rig.press("rbtnOkay");
     EXPECT_EQ(rig.document(), "&#199; |");
+}
+
+// Activating the window makes the first row current, which is no choice: Okay before any
+// click still writes the space alone. A choice made with the keys counts as a click does, and
+// one Okay is one undo step.
+TEST(CharMapWindow, OnlyTheUsersChoiceCounts) {
+    test::InstallScriptedPrompts();
+    Rig<TfrmCharMap> rig;
+    auto* list = rig.window.findChild<QListWidget*>("ListBox1");
+    QApplication::setActiveWindow(&rig.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.window));
+    list->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(test::WaitFor([&] { return list->hasFocus(); }));
+    EXPECT_EQ(list->currentRow(), 0);  // what the list does on taking the focus
+    test::SetCaretText(*rig.editor.source, "a|b");
+    rig.press("rbtnOkay");
+    EXPECT_EQ(rig.document(), "a |b");
+
+    rig.window.show();
+    list->setFocus(Qt::ActiveWindowFocusReason);
+    QTest::keyClick(list, Qt::Key_Down);  // from the tab entry to the line feed entry
+    rig.press("rbtnOkay");
+    EXPECT_EQ(rig.document(), "a &#10; |b");
+    rig.editor.source->Undo();
+    EXPECT_EQ(rig.document(), "a |b");
 }
 
 TEST(CharMapWindow, ListHelpAndFrame) {
@@ -203,6 +233,64 @@ TEST(NewPageWizard, TextThatIsNoColourKeepsTheSamples) {
     const QStringList errors = prompts.takeErrors();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("clRedd")) << errors[0].toStdString();
+}
+
+// The LINK value Okay writes for a text typed into the link colour edit: one of the sixteen
+// named colours in the toolkit's form by its name as typed; any other colour - a number in
+// blue-green-red order, "#RRGGBB", a fixed or system colour name - as the "#RRGGBB" or name of
+// the colour the sample shows; a text that names no colour is reported when the field is left
+// and the sample's colour (here the red the field started with) is written.
+TEST(NewPageWizard, WritesEachColourAsItsSampleShowsIt) {
+    const QString buttonFace =
+        ColorToHtmlText(QApplication::palette().color(QPalette::Active, QPalette::Button));
+    const struct {
+        const char* typed;
+        QString written;
+        int errors;
+    } cases[] = {
+        {"clRed", "Red", 0},
+        {"clred", "red", 0},
+        {"CLNAVY", "NAVY", 0},
+        {"$0000FF", "Red", 0},
+        {"$05AB12", "#12AB05", 0},
+        {"16711680", "Blue", 0},
+        {"#FF0000", "Red", 0},
+        {"#12ab05", "#12AB05", 0},
+        {"clMoneyGreen", "#C0DCC0", 0},
+        {"clBtnFace", buttonFace, 0},
+        {"clRedd", "Red", 1},
+        {"#FF00", "Red", 1},
+        {"", "Red", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto& prompts = test::InstallScriptedPrompts();
+        Rig<TfrmNPWizard> rig;
+        auto* link = rig.window.findChild<TColorEdit*>("DCEditLink");
+        link->lineEdit()->clear();
+        QTest::keyClicks(link->lineEdit(), QString::fromUtf8(c.typed));
+        emit link->lineEdit()->editingFinished();  // the user leaves the field
+        EXPECT_EQ(prompts.takeErrors().size(), c.errors);
+        rig.press("rbtnOkay");
+        const QString page = QString::fromStdString(rig.document());
+        EXPECT_TRUE(page.contains(" LINK=\"" + c.written + "\" ")) << page.toStdString();
+    }
+}
+
+// The wizard writes its page between the user's lines alike in insert and overwrite mode: its
+// line breaks split the line, and the user's next line stays whole below the page.
+TEST(NewPageWizard, OverwriteModeWritesTheSamePage) {
+    QString written[2];
+    for (const bool overwrite : {false, true}) {
+        test::InstallScriptedPrompts();
+        Rig<TfrmNPWizard> rig;
+        rig.editor.view->setOverwriteMode(overwrite);
+        test::SetCaretText(*rig.editor.source, "above\n|\nbelow");
+        rig.press("rbtnOkay");
+        written[overwrite] = test::DescribeCaretText(*rig.editor.source);
+    }
+    EXPECT_EQ(written[1].toStdString(), written[0].toStdString());
+    EXPECT_TRUE(written[0].endsWith("</BODY></HTML>\nbelow")) << written[0].toStdString();
 }
 
 // Okay writes the page with the title and the edits' texts less "cl", closes the wizard and

@@ -39,6 +39,16 @@ TEST_P(FixedButtonPress, InTheMiddleOfALine) {
     EXPECT_EQ(DescribeCaretText(*w.source), QString::fromUtf8(GetParam().inMiddle));
 }
 
+// In overwrite mode a press writes what it writes in insert mode: markup's line breaks split
+// the line there too, so its lines never run into the start of the user's next line.
+TEST_P(FixedButtonPress, InOverwriteMode) {
+    ToolbarWindow w;
+    w.view->setOverwriteMode(true);
+    SetCaretText(*w.source, QStringLiteral("ab|cd\nnext"));
+    press(w);
+    EXPECT_EQ(DescribeCaretText(*w.source), QString::fromUtf8(GetParam().inMiddle) + "\nnext");
+}
+
 // A marked block is neither wrapped nor replaced: it stays where it was, unmarked, and the
 // press writes exactly what it writes without a block.
 TEST_P(FixedButtonPress, WithAMarkedBlock) {

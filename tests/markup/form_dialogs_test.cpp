@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "markup/MaskEdit.h"
 #include "markup/TagDialog.h"
@@ -97,7 +98,9 @@ std::function<std::unique_ptr<TTagDialog>()> Make() {
     return [] { return std::make_unique<Dialog>(); };
 }
 
-// Each dialog's Okay, from its untouched fields and with the fields the edge cases need.
+// Each dialog's Okay, from its untouched fields and with the fields the edge cases need. The
+// editor's overwrite mode changes nothing: the dialogs' line breaks split the line there too,
+// so their lines never run into the start of the user's next lines.
 TEST(FormDialogs, OkayWritesTheElementAtTheCaret) {
     const DialogCase cases[] = {
         {"form wizard untouched", Make<TfrmFormWiz>(), "rbtnOkay", [](QWidget&) {}, "|",
@@ -137,6 +140,10 @@ TEST(FormDialogs, OkayWritesTheElementAtTheCaret) {
              d.findChild<QPlainTextEdit*>("Memo1")->setPlainText("a\nb");
          },
          "|", "<TEXTAREA NAME=\"msg\" COLS=\"   40\" ROWS=\"    3\" WRAP=\"OFF\">a\nb</TEXTAREA>|"},
+        {"text area keeps the content's last line break", Make<TfrmTextArea>(), "RbtnOkay",
+         [](QWidget& d) { d.findChild<QPlainTextEdit*>("Memo1")->setPlainText("a\nb\n"); },
+         "x|y\nnext",
+         "x<TEXTAREA NAME=\"\" COLS=\"    0\" ROWS=\"    0\" WRAP=\"\">a\nb\n</TEXTAREA>|y\nnext"},
         {"check box, checked", Make<TfrmFRadioCk>(), "RbtnOkay",
          [](QWidget& d) {
              static_cast<TfrmFRadioCk&>(d).tbtnCheckboxClick();
@@ -163,17 +170,45 @@ TEST(FormDialogs, OkayWritesTheElementAtTheCaret) {
          "<OPTION VALUE=\"\"> </SELECT>"},
         {"drop-down untouched: no OPTION line", Make<TfrmFCombo>(), "rbtnOkay", [](QWidget&) {},
          "|", "<SELECT NAME=\"\" SIZE=\"0\"> </SELECT>|"},
+        {"drop-down between the user's lines", Make<TfrmFCombo>(), "rbtnOkay",
+         [](QWidget& d) { SetMasked(d, "mEditTags", "    2"); }, "one\nab|cd\nef",
+         "one\nab<SELECT NAME=\"\" SIZE=\"0\">c\n<OPTION VALUE=\"\">d·········|\n"
+         "<OPTION VALUE=\"\"> </SELECT>\nef"},
     };
-    for (const DialogCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto& prompts = test::InstallScriptedPrompts();
-        DialogRig rig(c.make());
-        test::SetCaretText(*rig.editor.source, QString::fromUtf8(c.before));
-        c.fill(*rig.dialog);
-        EXPECT_EQ(rig.pressOkay(c.okay).toStdString(), c.after);
-        EXPECT_FALSE(rig.dialog->isVisible()) << "Okay closes the dialog";
-        EXPECT_TRUE(prompts.shown.isEmpty());
+    for (const bool overwrite : {false, true}) {
+        for (const DialogCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (overwrite ? " (overwrite mode)" : ""));
+            auto& prompts = test::InstallScriptedPrompts();
+            DialogRig rig(c.make());
+            rig.editor.view->setOverwriteMode(overwrite);
+            test::SetCaretText(*rig.editor.source, QString::fromUtf8(c.before));
+            c.fill(*rig.dialog);
+            EXPECT_EQ(rig.pressOkay(c.okay).toStdString(), c.after);
+            EXPECT_FALSE(rig.dialog->isVisible()) << "Okay closes the dialog";
+            EXPECT_TRUE(prompts.shown.isEmpty());
+        }
     }
+}
+
+// The opener's button chooses the element: "Check Box" captions the dialog as the check box
+// dialog and Okay writes a check box; "Option Box" afterwards captions it as the radio button
+// dialog and Okay writes a radio button with the fields the user left.
+TEST(FormDialogs, TheOpenerChoosesRadioOrCheckbox) {
+    test::InstallScriptedPrompts();
+    DialogRig rig(std::make_unique<TfrmFRadioCk>());
+    auto& dialog = static_cast<TfrmFRadioCk&>(*rig.dialog);
+    dialog.OpenedFrom("TfrmFRadioCk", "tbtnCheckbox");
+    EXPECT_EQ(dialog.windowTitle(), "Tagwright - Define Checkbox");
+    SetText(dialog, "EditName", "c");
+    EXPECT_EQ(rig.pressOkay("RbtnOkay").toStdString(),
+              "<INPUT TYPE=\"Checkbox\" NAME=\"c\" VALUE=\"\" ALIGN=\"\">|");
+
+    test::SetCaretText(*rig.editor.source, "|");
+    dialog.OpenedFrom("TfrmFRadioCk", "tbtnOptionBox");
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Tagwright - Define Radio Button");
+    EXPECT_EQ(rig.pressOkay("RbtnOkay").toStdString(),
+              "<INPUT TYPE=\"Radio\" NAME=\"c\" VALUE=\"\" ALIGN=\"\">|");
 }
 
 // The drop-down list dialog with an OPTION count that holds no digit: the error is shown,

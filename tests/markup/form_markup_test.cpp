@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 #include "base/ColorConstants.h"
 #include "markup/CharacterList.h"
 #include "markup/FormMarkup.h"
@@ -35,43 +37,6 @@ QString Inserted(const EditScript& script) {
     return all;
 }
 
-struct MarkupCase {
-    const char* what;
-    EditScript script;
-    const char* document;  // caret notation of tagtoolbar_fixture.h
-};
-
-// Each dialog's markup on an empty document, the edge cases that matter.
-TEST(FormMarkup, WritesEveryAttributeAndLeavesTheCaretWhereTheDialogSays) {
-    const MarkupCase cases[] = {
-        {"form untouched", FormMarkup({}),
-         "<FORM ACTION=\"\" METHOD=\"\" TARGET=\"\">\n······|\n</FORM>"},
-        {"form filled", FormMarkup({"/cgi-bin/q", "Post", "_top"}),
-         "<FORM ACTION=\"/cgi-bin/q\" METHOD=\"Post\" TARGET=\"_top\">\n······|\n</FORM>"},
-        {"text box, name only", TextBoxMarkup({false, "q", "", "", "0", "     "}),
-         "<INPUT TYPE=\"TEXT\" NAME=\"q\" VALUE=\"\" ALIGN=\"\" SIZE=\"0\" MAXLENGTH=\"     \">|"},
-        {"hidden field", TextBoxMarkup({true, "id", "7", "Left", "3", "00010"}),
-         "<INPUT TYPE=\"HIDDEN\" NAME=\"id\" VALUE=\"7\" ALIGN=\"Left\" SIZE=\"3\" "
-         "MAXLENGTH=\"00010\">|"},
-        {"text area untouched", TextAreaMarkup({"", "    0", "    0", "", ""}),
-         "<TEXTAREA NAME=\"\" COLS=\"    0\" ROWS=\"    0\" WRAP=\"\"></TEXTAREA>|"},
-        {"text area with two lines", TextAreaMarkup({"t", "   40", "    3", "HARD", "a\nb"}),
-         "<TEXTAREA NAME=\"t\" COLS=\"   40\" ROWS=\"    3\" WRAP=\"HARD\">a\nb</TEXTAREA>|"},
-        {"check box, checked", RadioCheckMarkup({false, "c", "1", "", true}),
-         "<INPUT TYPE=\"Checkbox\" NAME=\"c\" VALUE=\"1\" ALIGN=\"\" CHECKED>|"},
-        {"radio button", RadioCheckMarkup({true, "r", "a", "TOP", false}),
-         "<INPUT TYPE=\"Radio\" NAME=\"r\" VALUE=\"a\" ALIGN=\"TOP\">|"},
-        {"drop-down, three options", ComboMarkup({"s", "    1", "    3"}),
-         "<SELECT NAME=\"s\" SIZE=\"1\">\n<OPTION VALUE=\"\">\n<OPTION VALUE=\"\">··········|\n"
-         "<OPTION VALUE=\"\"> </SELECT>"},
-        {"drop-down, no options", ComboMarkup({"s", "    0", "    0"}),
-         "<SELECT NAME=\"s\" SIZE=\"0\"> </SELECT>|"},
-    };
-    for (const MarkupCase& c : cases) {
-        EXPECT_EQ(Written(c.script).toStdString(), c.document) << c.what;
-    }
-}
-
 // Field texts go in as typed: quotes and angle brackets are not escaped, blanks not trimmed
 // (only the drop-down's SIZE is trimmed).
 TEST(FormMarkup, FieldTextsAreWrittenUnchanged) {
@@ -79,11 +44,6 @@ TEST(FormMarkup, FieldTextsAreWrittenUnchanged) {
               "<FORM ACTION=\" a\"b \" METHOD=\"\" TARGET=\"<t>\"></FORM>");
     EXPECT_EQ(Inserted(ComboMarkup({" n ", "   12", "    0"})),
               "<SELECT NAME=\" n \" SIZE=\"12\"></SELECT>");
-}
-
-TEST(FormMarkup, TheCaptionChoosesRadioOrCheckbox) {
-    EXPECT_TRUE(CaptionMeansRadio("Tagwright - Define Radio Button"));
-    EXPECT_FALSE(CaptionMeansRadio("Tagwright - Define Checkbox"));
 }
 
 // The OPTION count is read before anything is built: a count without a digit is an error,
@@ -102,11 +62,16 @@ TEST(FormMarkup, AnOptionCountWithoutADigitBuildsNothing) {
             EXPECT_EQ(OptionCount(c.text), c.count) << c.text;
         }
     }
-    try {
-        OptionCount("     ");
-    } catch (const ConversionError& e) {
-        EXPECT_STREQ(e.what(), "'     ' is not a valid integer value");
-    }
+    // The message names the text that is no number.
+    const auto message = [](const QString& text) -> std::string {
+        try {
+            OptionCount(text);
+        } catch (const ConversionError& e) {
+            return e.what();
+        }
+        return "nothing thrown";
+    };
+    EXPECT_EQ(message("     "), "'     ' is not a valid integer value");
 }
 
 // The template of "New HTML", line by line, the caret on the empty last line.
@@ -161,17 +126,6 @@ TEST(PageTemplate, WizardPageCarriesTitleAndColours) {
     };
     EXPECT_EQ(Written(NewPageMarkup("My page", PageColors())).split('\n'), expected);
     EXPECT_EQ(Inserted(NewPageMarkup("", PageColors())).count("<TITLE></TITLE>"), 1);
-}
-
-TEST(PageTemplate, ColourTextLosesItsFirstTwoCharacters) {
-    const struct {
-        const char* edit;
-        const char* written;
-    } cases[] = {{"clWhite", "White"}, {"clred", "red"}, {"CLNAVY", "NAVY"},
-                 {"$FF", "F"},         {"x", ""},        {"", ""}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(ColorAttributeText(c.edit), QString::fromUtf8(c.written)) << c.edit;
-    }
 }
 
 // 171 entries: the four named controls and space, then 33 to 199 in Windows-1252.

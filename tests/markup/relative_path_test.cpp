@@ -78,7 +78,8 @@ struct TypedCase {
 };
 
 // Okay writes an address with a scheme as typed (it used to get "file:///" in front of any
-// text with a colon) and turns only a Windows drive path into a file URL.
+// text with a colon) and turns only a Windows drive path into a file URL. In a drive path only
+// what cannot stand in a URL is encoded: its "#" fragment, "?" query and "%" escapes stay.
 TEST(LinkTargetValue, OnlyADrivePathBecomesAFileUrl) {
     const TypedCase cases[] = {
         {"http://example.com/", "http://example.com/"},
@@ -89,6 +90,12 @@ TEST(LinkTargetValue, OnlyADrivePathBecomesAFileUrl) {
         {"javascript:history.back()", "javascript:history.back()"},
         {"C:\\web\\a.gif", "file:///C:/web/a.gif"},
         {"d:/web/My Pics/a.gif", "file:///d:/web/My%20Pics/a.gif"},
+        {"C:\\web\\p.htm#top", "file:///C:/web/p.htm#top"},
+        {"C:\\web\\p.asp?id=3&x=y", "file:///C:/web/p.asp?id=3&x=y"},
+        {"C:\\my%20web\\p.htm", "file:///C:/my%20web/p.htm"},
+        {"C:\\web\\100% <b>.htm", "file:///C:/web/100%25%20%3Cb%3E.htm"},
+        {"C:\\web\\a.htm#x#y", "file:///C:/web/a.htm#x%23y"},
+        {"C:\\web\\%4", "file:///C:/web/%254"},
         {"../a.gif", "../a.gif"},
         {"page.htm#top", "page.htm#top"},
         {"a b:c", "a b:c"},

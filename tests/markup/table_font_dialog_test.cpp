@@ -91,12 +91,18 @@ TEST(TableDialog, OkayWritesTheTable) {
 }
 
 // In the middle of a line the closing tag goes one character further on, as the line break
-// comes after one step right: the rest of the line follows "</TABLE>".
+// comes after one step right: the rest of the line follows "</TABLE>". The line break splits
+// the line in overwrite mode too, so the user's next line stays as it was.
 TEST(TableDialog, OkayInTheMiddleOfALine) {
-    DialogDesk<TfrmTable1> d;
-    SetCaretText(*d.desk.source, "ab|cd");
-    d.pressOkay();
-    EXPECT_EQ(d.document(), std::string("ab<TABL|E") + (kUntouchedTable + 6) + "c\n</TABLE>d");
+    for (const bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite ? "overwrite mode" : "insert mode");
+        DialogDesk<TfrmTable1> d;
+        d.desk.view->setOverwriteMode(overwrite);
+        SetCaretText(*d.desk.source, "ab|cd\nnext");
+        d.pressOkay();
+        EXPECT_EQ(d.document(),
+                  std::string("ab<TABL|E") + (kUntouchedTable + 6) + "c\n</TABLE>d\nnext");
+    }
 }
 
 // A custom colour is written in hexadecimal, or by name when it equals a named colour; a

@@ -26,6 +26,7 @@ const Op D = [](TMemoSource& s) { s.CaretDown(); };
 const Op BS = [](TMemoSource& s) { s.CaretToBlockStart(); };
 const Op BE = [](TMemoSource& s) { s.CaretToBlockEnd(); };
 const Op BR = [](TMemoSource& s) { s.InsertLineBreak(); };
+const Op SPLIT = [](TMemoSource& s) { s.SplitLine(); };
 const Op TAB = [](TMemoSource& s) { s.InsertTab(); };
 const Op OVR = [](TMemoSource& s) { s.View()->setOverwriteMode(true); };
 Op LINE(int n) {
@@ -130,6 +131,9 @@ const std::vector<Case> kCases = {
     {"break in overwrite mode only moves down", "ab|cd\nef", {OVR, BR}, "abcd\n|ef"},
     {"break in overwrite mode on the last line adds a line", "ab|cd", {OVR, BR}, "abcd\n|"},
     {"break unmarks a block and breaks at the caret", "^ab|cd", {BR}, "ab\n|cd"},
+    {"markup's break splits the line", "ab|cd", {SPLIT}, "ab\n|cd"},
+    {"markup's break splits in overwrite mode too", "ab|cd\nef", {OVR, SPLIT}, "ab\n|cd\nef"},
+    {"markup's break beyond the line end adds no spaces", "ab~~|\nef", {OVR, SPLIT}, "ab\n|\nef"},
     {"tab to the next stop", "ab|", {TAB}, "ab      |"},
     {"tab at a stop goes a full stop on", "abcdefgh|", {TAB}, "abcdefgh        |"},
     {"tab from the space beyond the line end", "ab~|", {TAB}, "ab      |"},
