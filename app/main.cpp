@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/Forms.h"
 #include "app/Unit1.h"
+#include "workspace/FileCommands.h"
 
 int main(int argc, char** argv) {
     QStringList arguments;
@@ -30,10 +31,12 @@ int main(int argc, char** argv) {
     QObject::connect(main.get(), &tw::TForm1::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     main->show();
+    tw::TForm1* window = main.get();
     if (!command.files.isEmpty()) {
-        tw::TForm1* window = main.get();
         QTimer::singleShot(0, window,
                            [window, files = command.files] { window->OpenFiles(files); });
     }
+    // Unsaved work that a copy of the program left behind when it ended without closing.
+    QTimer::singleShot(0, window, [window] { window->Files()->OfferRecovery(); });
     return app.exec();
 }

@@ -50,6 +50,10 @@ class QtPrompts final : public Prompts {
             set = QMessageBox::Ok;
         }
         QMessageBox box(iconFor(kind), titleOr(title), text, set, dialogParent());
+        if (buttons == Buttons::RestoreDiscard) {
+            box.button(QMessageBox::Yes)->setText(QStringLiteral("Restore"));
+            box.button(QMessageBox::No)->setText(QStringLiteral("Discard"));
+        }
         switch (box.exec()) {
             case QMessageBox::Yes:
                 return Answer::Yes;

@@ -21,7 +21,8 @@ namespace tw {
 enum class Answer { Ok, Yes, No, Cancel };
 
 // Which buttons a question offers.
-enum class Buttons { Ok, YesNo, YesNoCancel };
+// RestoreDiscard: Yes and No, labelled Restore and Discard.
+enum class Buttons { Ok, YesNo, YesNoCancel, RestoreDiscard };
 
 // The icon of a box: plain information, a question (confirmation), a warning or an error.
 enum class BoxKind { Information, Confirmation, Warning, Error };

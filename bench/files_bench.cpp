@@ -9,7 +9,12 @@
 // are medians over the rounds. `files_bench --phases PAGE` shows where the time of one open
 // goes. `files_bench --big FOLDER` writes a 256 MiB page of each kind there (UTF-8,
 // Windows-1252, UTF-8 with stray bytes) and gives the peak memory of opening each, above the
-// empty start. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// empty start. `files_bench --journal PAGE` measures the recovery journal on that page: key
+// presses at the end of the text with the journal on and off (each in a fresh process, ten
+// presses a second for four seconds, so that the journal looks at the page a few times), the
+// copy of the text the journal takes on the program's own thread, the time to write the journal,
+// and the look for journals to recover at start-up. Runs offscreen unless QT_QPA_PLATFORM says
+// otherwise.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -31,7 +36,9 @@
 #include "app/Unit1.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
+#include "settings/ini_proc.h"
 #include "workspace/FileCommands.h"
+#include "workspace/RecoveryJournal.h"
 #include "workspace/SyntaxParsers.h"
 #include "workspace/TextCodec.h"
 
@@ -263,6 +270,97 @@ int BigFiles(const QString& folder) {
     return 0;
 }
 
+// Lets the event loop run for `ms` milliseconds.
+void Idle(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+double Median(std::vector<double> values);
+
+// Key presses at the end of `page`, journal on or off: prints the median press (insert and
+// paint) in ms.
+int JournalKeys(const QString& page, bool on) {
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    if (!on) {
+        WriteSetting(QStringLiteral("Settings"), QStringLiteral("recovery"), QStringLiteral("n"));
+    }
+    tw::TForm1 form;
+    form.resize(1024, 768);
+    form.show();
+    PaintNow(form);
+    if (!form.Files()->openfile(page)) {
+        return 1;
+    }
+    PaintNow(form);
+    tw::TMemoSource* source = form.Slots()->ActiveSource();
+    const int last = source->LineCount() - 1;
+    source->SetCaret(last, source->LineText(last).size());
+    std::vector<double> presses;
+    QElapsedTimer timer;
+    for (int i = 0; i < 40; ++i) {
+        timer.restart();
+        source->InsertText(QStringLiteral("x"));
+        emit form.View()->textChanged();  // as a key typed in the view signals it
+        PaintNow(form);
+        presses.push_back(Ms(timer));
+        Idle(100);
+    }
+    std::printf("%.3f\n", Median(presses));
+    return 0;
+}
+
+int Journal(const QString& page) {
+    std::vector<double> on, off;
+    for (int round = 0; round < 3; ++round) {
+        for (const bool journal : {true, false}) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--journal-keys"), page,
+                         journal ? QStringLiteral("on") : QStringLiteral("off")});
+            child.waitForFinished(-1);
+            if (child.exitCode() != 0) {
+                return 1;
+            }
+            (journal ? on : off).push_back(child.readAllStandardOutput().trimmed().toDouble());
+        }
+    }
+    std::printf("key press (insert and paint), median of 3 launches x 40 presses:\n");
+    std::printf("  journal on  %.3f ms\n  journal off %.3f ms\n", Median(on), Median(off));
+
+    QFile file(page);
+    file.open(QIODevice::ReadOnly);
+    tw::JournalEntry entry;
+    entry.text = file.readAll();
+    std::vector<double> copy, write, look;
+    QTemporaryDir dir;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray snapshot = entry.text;  // the journal's copy: a deep one
+        QByteArray deep(snapshot.constData(), snapshot.size());
+        copy.push_back(Ms(timer));
+        timer.restart();
+        tw::ReplaceJournalFile(dir.filePath(QStringLiteral("page.journal")),
+                               tw::EncodeJournal(entry));
+        write.push_back(Ms(timer));
+        timer.restart();
+        const tw::OrphanClaim nothing =
+            tw::ClaimOrphanJournals(dir.filePath(QStringLiteral("none")));
+        look.push_back(Ms(timer) * 1000.0);
+    }
+    std::printf("copy of the text on the program's thread  %.2f ms\n", Median(copy));
+    std::printf("journal written (encode, write, flush, rename)  %.1f ms\n", Median(write));
+    std::printf("look for journals at start-up, none there  %.1f us\n", Median(look));
+    return 0;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
@@ -324,6 +422,12 @@ int main(int argc, char** argv) {
     }
     if (args.size() >= 3 && args[1] == QLatin1String("--big")) {
         return BigFiles(args[2]);
+    }
+    if (args.size() >= 4 && args[1] == QLatin1String("--journal-keys")) {
+        return JournalKeys(args[2], args[3] == QLatin1String("on"));
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("--journal")) {
+        return Journal(args[2]);
     }
     if (args.size() >= 3 && args[1] == QLatin1String("--phases")) {
         return Phases(args[2]);

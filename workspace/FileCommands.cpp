@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCursor>
+#include <QDateTime>
+#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -19,9 +21,11 @@
 #include <unistd.h>
 
 #include "base/Prompts.h"
+#include "settings/ini_proc.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
 #include "workspace/FileWriter.h"
+#include "workspace/RecoveryJournal.h"
 #include "workspace/StatusBarHelper.h"
 #include "workspace/SyntaxParsers.h"
 #include "workspace/TextCodec.h"
@@ -43,6 +47,10 @@ const QString TFileCommands::kChangedReload =
 const QString TFileCommands::kChangedReloadModified = QStringLiteral(
     "\"%1\" was changed by another program, and this document has unsaved changes. Reload it "
     "and replace them? Undo brings them back.");
+const QString TFileCommands::kRecover = QStringLiteral(
+    "Tagwright was not closed properly. Unsaved work from %1 can be restored.\n\n%2");
+const QString TFileCommands::kDiscardRecovered =
+    QStringLiteral("Discard the unsaved work for good? It cannot be restored afterwards.");
 const QString TFileCommands::kGoneWhileOpen = QStringLiteral(
     "\"%1\" was deleted or moved by another program. The document stays open; save it to write "
     "the file again.");
@@ -142,6 +150,18 @@ TFileCommands::TFileCommands(TDocumentSlots& documents, QObject* parent)
             CheckFilesOnDisk();
         }
     });
+    if (ReadSetting(QStringLiteral("Settings"), QStringLiteral("recovery")) != QLatin1String("n")) {
+        journal_ = new TRecoveryJournal(slots_, RecoveryFolder(), this);
+        connect(&slots_.View(), &QsciScintilla::textChanged, journal_,
+                [this] { journal_->Changed(slots_.ActiveTab()); });
+        for (int slot = 0; slot < TDocumentSlots::kSlots; ++slot) {
+            connect(slots_.Source(slot), &TMemoSource::modifiedChanged, journal_,
+                    [this, slot] { journal_->Changed(slot); });
+        }
+        // Editing goes on without the journal; the user hears of it once.
+        connect(journal_, &TRecoveryJournal::problem, this,
+                [this](const QString& text) { slots_.StatusBar().SetPanelText(2, text); });
+    }
 }
 
 FileDialogSpec TFileCommands::OpenDialogSpec() {
@@ -279,6 +299,9 @@ bool TFileCommands::WriteSlot(int slot, const QString& path) {
     }
     // The slot now holds this file as it is on disk; what the user was told of it is past.
     slots_.HoldFile(slot, path, slots_.Encoding(slot), written.identity);
+    if (journal_) {
+        journal_->Saved(slot);
+    }
     told_.remove(path);
     Watch(path);
     return true;
@@ -352,6 +375,9 @@ void TFileCommands::CloseDocument() {
     }
     const int closed = slots_.ActiveTab();
     const QString closedPath = slots_.Document(closed).Path();
+    if (journal_) {
+        journal_->Closed(closed);  // saved, or the user chose not to keep the changes
+    }
     slots_.EmptySlot(closed);
     // The later documents move down one slot, whole; the closed one's name ends as item 3.
     for (int j = closed + 1; j < TDocumentSlots::kSlots; ++j) {
@@ -399,6 +425,10 @@ bool TFileCommands::CloseQuery() {
         } else if (answer == Answer::Cancel) {
             canClose = false;  // the remaining documents are still asked about
         }
+    }
+    // The user has decided about every document: nothing is left to recover.
+    if (canClose && journal_) {
+        journal_->Finish();
     }
     return canClose;
 }
@@ -498,6 +528,112 @@ void TFileCommands::Reload(const QString& path) {
         }
     }
     told_.remove(path);
+}
+
+void TFileCommands::OfferRecovery() {
+    OrphanClaim claim = ClaimOrphanJournals(RecoveryFolder());
+    if (claim.journals.isEmpty()) {
+        return;
+    }
+    QList<OrphanJournal> whole;
+    QStringList damaged;
+    for (const OrphanJournal& journal : claim.journals) {
+        if (journal.entry) {
+            whole << journal;
+        } else {
+            damaged << QStringLiteral("A damaged journal was skipped (%1: %2).")
+                           .arg(QFileInfo(journal.file).fileName(), journal.why);
+        }
+    }
+    const auto removeDamaged = [&] {
+        for (const OrphanJournal& journal : claim.journals) {
+            if (!journal.entry) {
+                claim.Remove(journal.file);
+            }
+        }
+    };
+    if (whole.isEmpty()) {
+        removeDamaged();
+        return;
+    }
+    // Oldest change first, as the documents were opened.
+    qint64 newest = 0;
+    QStringList lines;
+    const QLocale locale;
+    for (const OrphanJournal& journal : whole) {
+        const JournalEntry& e = *journal.entry;
+        newest = qMax(newest, e.changedMs);
+        const QString name = e.path.isEmpty() ? kUntitled : FileNameOnly(e.path);
+        lines << QStringLiteral("%1, changed %2, %3")
+                     .arg(name,
+                          QDateTime::fromMSecsSinceEpoch(e.changedMs)
+                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                          locale.formattedDataSize(e.text.size()));
+    }
+    // The documents already open that recovery does not replace: the empty one at start is.
+    const bool pristine = slots_.TabCount() == 1 && !slots_.Source(0)->IsModified() &&
+                          slots_.Source(0)->Utf8View().isEmpty();
+    const int room = TDocumentSlots::kSlots - (pristine ? 0 : slots_.TabCount());
+    if (whole.size() > room) {
+        lines << QString()
+              << QStringLiteral("Only %1 can be opened now; the other %2 stay for the next start.")
+                     .arg(room)
+                     .arg(whole.size() - room);
+    }
+    if (!damaged.isEmpty()) {
+        lines << QString() << damaged;
+    }
+    const QString text = kRecover.arg(
+        QDateTime::fromMSecsSinceEpoch(newest).toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+        lines.join(QLatin1Char('\n')));
+    for (;;) {
+        if (Prompts::get().ask(text, Buttons::RestoreDiscard, BoxKind::Warning) == Answer::Yes) {
+            break;
+        }
+        if (Prompts::get().ask(kDiscardRecovered, Buttons::YesNo, BoxKind::Warning) ==
+            Answer::Yes) {
+            while (!claim.journals.isEmpty()) {
+                claim.Remove(claim.journals.first().file);
+            }
+            return;
+        }
+    }
+    QStringList restored;
+    for (const OrphanJournal& journal : whole.mid(0, qMax(0, room))) {
+        const JournalEntry& e = *journal.entry;
+        int slot = 0;
+        if (pristine && restored.isEmpty()) {
+            slots_.SetActiveTab(0);
+            slots_.SelectSlot(0);
+            slots_.SetTabCaption(0, kUntitled);
+            slots_.NameSlot(0, kUntitled);
+        } else {
+            if (!NewDocument()) {
+                break;
+            }
+            slot = slots_.ActiveTab();
+        }
+        slots_.SetSlotParser(slot, ParserForExtension(e.path));
+        TMemoSource* source = slots_.Source(slot);
+        source->LoadUtf8(e.text, e.lineBreak);
+        if (!e.path.isEmpty()) {
+            slots_.HoldFile(slot, e.path, e.encoding, e.onDisk.value_or(FileIdentity{}));
+            slots_.SetOnDisk(slot, e.onDisk);
+            Watch(e.path);
+        }
+        source->SetModified(true);
+        source->SetCaret(e.caretLine, e.caretColumn);
+        slots_.StatusBar().SetPanelText(1, QStringLiteral("Modified"));
+        restored << journal.file;
+    }
+    // The restored work is in this copy's journal before the old journals go.
+    if (journal_) {
+        journal_->WriteNow();
+    }
+    for (const QString& file : restored) {
+        claim.Remove(file);
+    }
+    removeDamaged();
 }
 
 }  // namespace tw

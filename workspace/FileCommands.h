@@ -18,6 +18,7 @@ class QTimer;
 namespace tw {
 
 class TDocumentSlots;
+class TRecoveryJournal;
 struct FileDialogSpec;
 
 class TFileCommands : public QObject {
@@ -39,6 +40,13 @@ class TFileCommands : public QObject {
     // once per change, and a file that vanished is reported once.
     void CheckFilesOnDisk();
 
+    // Offers the unsaved work that copies of the program no longer running left in the
+    // recovery journal (the program calls it once its main window is shown).
+    void OfferRecovery();
+    // The journal of this copy's unsaved work; nothing when it is turned off (the setting
+    // "recovery" is "n").
+    TRecoveryJournal* Journal() const { return journal_; }
+
     // The open and save dialogs' title, default extension and filter.
     static FileDialogSpec OpenDialogSpec();
     static FileDialogSpec SaveDialogSpec();
@@ -53,6 +61,8 @@ class TFileCommands : public QObject {
     static const QString kChangedReload;
     static const QString kChangedReloadModified;
     static const QString kGoneWhileOpen;
+    static const QString kRecover;  // %1: the time of the newest change, %2: the documents
+    static const QString kDiscardRecovered;
 
   private:
     bool LoadIntoActiveSlot(const QString& path);
@@ -69,6 +79,7 @@ class TFileCommands : public QObject {
     // For each file, the state on disk the user was last told about (nothing: gone).
     QHash<QString, std::optional<FileIdentity>> told_;
     bool checking_ = false;
+    TRecoveryJournal* journal_ = nullptr;
 };
 
 // What an open failed on, as the user reads it.

@@ -19,12 +19,19 @@ std::unique_ptr<QTemporaryDir>& configDir() {
     static std::unique_ptr<QTemporaryDir> dir;
     return dir;
 }
+std::unique_ptr<QTemporaryDir>& stateDir() {
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
 
-// Gives every test its own empty XDG_CONFIG_HOME and fresh scripted prompts.
+// Gives every test its own empty XDG_CONFIG_HOME and XDG_STATE_HOME (the recovery journals)
+// and fresh scripted prompts.
 class FreshEnvironment : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         configDir() = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", configDir()->path().toLocal8Bit());
+        stateDir() = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_STATE_HOME", stateDir()->path().toLocal8Bit());
         InstallScriptedPrompts();
         // No test starts a real browser: one that opens something must record it itself.
         SetShellOpener([](const QUrl& url) {
