@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -92,18 +93,6 @@ class BufferSink : public TextSink {
   private:
     TMemoSource& buffer_;
     qsizetype expected_ = 0;
-};
-
-// Holds off a check of the files while one runs (its questions let events through).
-class Once {
-  public:
-    explicit Once(bool& busy) : busy_(busy) { busy_ = true; }
-    ~Once() { busy_ = false; }
-    Once(const Once&) = delete;
-    Once& operator=(const Once&) = delete;
-
-  private:
-    bool& busy_;
 };
 
 }  // namespace
@@ -460,7 +449,8 @@ void TFileCommands::CheckFilesOnDisk() {
     if (checking_) {
         return;
     }
-    const Once once(checking_);
+    // Held off while it runs: its questions let events through.
+    const QScopedValueRollback<bool> once(checking_, true);
     // Each file once, however many tabs hold it.
     QStringList paths;
     for (int slot = 0; slot < slots_.TabCount(); ++slot) {
