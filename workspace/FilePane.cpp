@@ -15,6 +15,7 @@
 
 #include "base/Prompts.h"
 #include "workspace/FileCommands.h"
+#include "workspace/FilePaneModels.h"
 
 namespace tw {
 
@@ -84,15 +85,12 @@ void TFilePane::makeModels() {
     if (folderModel_) {
         return;
     }
-    folderModel_ = new QFileSystemModel(this);
+    folderModel_ = new TFolderModel(this);
     folderModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     folderModel_->setReadOnly(true);
     // The tree starts at the top of the file system; only what is opened is read.
     folderModel_->setRootPath(QDir::rootPath());
     tree_.setModel(folderModel_);
-    for (int column = 1; column < folderModel_->columnCount(); ++column) {
-        tree_.hideColumn(column);
-    }
     connect(tree_.selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { folderPicked(current); });
     // The folders on the way to the one shown are read in the background and sorted after;
@@ -153,16 +151,20 @@ void TFilePane::listFolder(const QString& folder, bool again) {
     // Each folder gets a model of its own: a model that has shown one folder keeps the path
     // to it visible in the others, and a fresh one reads the folder anew.
     QFileSystemModel* old = fileModel_;
-    QItemSelectionModel* oldSelection = list_.selectionModel();
     fileModel_ = new QFileSystemModel(this);
-    fileModel_->setFilter(QDir::Files);
+    // All files, those whose names begin with a dot (".htaccess") too.
+    fileModel_->setFilter(QDir::Files | QDir::Hidden);
     fileModel_->setReadOnly(true);
-    list_.setModel(fileModel_);
-    list_.setRootIndex(fileModel_->setRootPath(folder));
-    if (old) {
-        delete oldSelection;
-        delete old;
+    const QModelIndex shown = fileModel_->setRootPath(folder);
+    // The list keeps one model; it starts afresh on the new folder's files.
+    if (!listModel_) {
+        listModel_ = new TFolderFiles(this);
+        listModel_->SetFolder(fileModel_, shown);
+        list_.setModel(listModel_);
+    } else {
+        listModel_->SetFolder(fileModel_, shown);
     }
+    delete old;
 }
 
 QString TFilePane::Folder() const {
@@ -174,10 +176,11 @@ QString TFilePane::SelectedFile() const {
         return {};
     }
     const QModelIndexList picked = list_.selectionModel()->selectedIndexes();
-    if (picked.isEmpty() || fileModel_->isDir(picked.first())) {
+    const QModelIndex file = picked.isEmpty() ? QModelIndex() : listModel_->mapToSource(picked[0]);
+    if (!file.isValid() || fileModel_->isDir(file)) {
         return {};
     }
-    return QDir(Folder()).filePath(fileModel_->fileName(picked.first()));
+    return QDir(Folder()).filePath(fileModel_->fileName(file));
 }
 
 void TFilePane::RFlistbox1DblClick() {

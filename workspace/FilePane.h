@@ -6,7 +6,9 @@
 //
 // The two widgets belong to the main window; the pane gives them their models when a folder
 // is first shown, so that nothing is read before. The models read lazily: only the folders
-// on the way to the one shown, and those the user opens.
+// on the way to the one shown, and those the user opens. The list shows every file of its
+// folder, those whose names begin with a dot included, as a flat list of names a screen
+// reader can walk (FilePaneModels.h).
 
 #include <QObject>
 #include <QString>
@@ -23,6 +25,7 @@ class QTreeView;
 namespace tw {
 
 class TFileCommands;
+class TFolderFiles;
 
 class TFilePane : public QObject {
     Q_OBJECT
@@ -41,7 +44,8 @@ class TFilePane : public QObject {
 
     QMenu* PopupMenu() const { return PupRFlistbox1; }
     QFileSystemModel* FolderModel() const { return folderModel_; }
-    QFileSystemModel* FileModel() const { return fileModel_; }
+    QFileSystemModel* FileModel() const { return fileModel_; }  // the list's files, read here
+    TFolderFiles* ListModel() const { return listModel_; }      // what the list shows
 
     // The message when nothing is selected to open.
     static const QString kSelectFile;
@@ -61,6 +65,7 @@ class TFilePane : public QObject {
     QMenu* PupRFlistbox1 = nullptr;
     QFileSystemModel* folderModel_ = nullptr;  // folders only
     QFileSystemModel* fileModel_ = nullptr;    // the files of one folder
+    TFolderFiles* listModel_ = nullptr;        // those files as the list's rows
     QTimer* follow_ = nullptr;                 // brings the picked folder into view
     bool following_ = false;                   // while the way to it is being read
     bool followDone_ = false;                  // its own folder has been read

@@ -23,6 +23,7 @@
 #include "workspace/EditorAdapter.h"
 #include "workspace/FileCommands.h"
 #include "workspace/FilePane.h"
+#include "workspace/FilePaneModels.h"
 
 namespace tw::test {
 namespace {
@@ -51,10 +52,8 @@ class FilePane : public ::testing::Test {
             main->Source(i)->SetModified(false);
         }
     }
-    int rows() const { return pane->FileModel()->rowCount(list->rootIndex()); }
-    QModelIndex item(const QString& name) const {
-        return pane->FileModel()->index(QDir(pane->Folder()).filePath(name));
-    }
+    int rows() const { return pane->ListModel()->rowCount(); }
+    QModelIndex item(const QString& name) const { return pane->ListModel()->File(name); }
     void select(const QString& name) {
         list->selectionModel()->setCurrentIndex(item(name), QItemSelectionModel::ClearAndSelect);
     }
@@ -172,6 +171,21 @@ TEST_F(FilePane, TreeAndListStayInStep) {
     pane->ShowFolder(folder.path());
     EXPECT_EQ(pane->FolderModel()->filePath(tree->currentIndex()), folder.path());
     EXPECT_TRUE(WaitFor([&] { return rows() == 2; }));
+}
+
+// The list shows every file, those whose names begin with a dot too (".htaccess" is a file web
+// authors edit); one opens like any other.
+TEST_F(FilePane, ListsFilesWhoseNamesBeginWithADot) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("site"));
+    Write(folder.filePath("site/.htaccess"), "Options -Indexes\n");
+    Write(folder.filePath("site/index.html"), "<P>Hi</P>\n");
+    main->FolderTree()->setCurrentIndex(pane->FolderModel()->index(folder.filePath("site")));
+    ASSERT_TRUE(WaitFor([&] { return rows() == 2; }));
+    EXPECT_TRUE(item(".htaccess").isValid());
+    doubleClick(".htaccess");
+    EXPECT_EQ(main->Slots()->TabCaption(1), ".htaccess");
+    EXPECT_EQ(main->View()->MemoSource()->Text(), "Options -Indexes\n");
+    EXPECT_TRUE(prompts.shown.isEmpty());
 }
 
 // The popup menu of the list: "&Edit", "&Delete File" hidden and disabled, "&Refresh File List".

@@ -153,11 +153,11 @@ TEST(FirstShow, StartupFolder) {
         auto& prompts = test::InstallScriptedPrompts();
         Store("startupdir", folder.path());
         auto main = StartProgram();
-        auto* files = qobject_cast<QFileSystemModel*>(main->FileList()->model());
+        QAbstractItemModel* files = main->FileList()->model();
         ASSERT_NE(files, nullptr);
-        EXPECT_EQ(files->filePath(main->FileList()->rootIndex()), folder.path());
-        EXPECT_TRUE(
-            test::WaitFor([&] { return files->rowCount(main->FileList()->rootIndex()) == 1; }));
+        EXPECT_EQ(main->FilePane()->Folder(), folder.path());
+        EXPECT_TRUE(test::WaitFor([&] { return files->rowCount() == 1; }));
+        EXPECT_EQ(files->index(0, 0).data().toString(), "index.html");
         EXPECT_EQ(prompts.count("beep"), 0);
     }
     {

@@ -1,0 +1,72 @@
+#pragma once
+// The models behind the file pane, shaped so that a screen reader can walk them: one column
+// each, and the file list flat.
+//
+// Qt's file system model has four columns (name, size, type, date) and one tree from the top
+// of the file system. A list view shows one folder of it by its root index, but the list's
+// accessible object counts rows and columns from the top of the model: it reported the
+// children of the wrong folder, four cells per file, and none at all where the two disagreed.
+// TFolderFiles hands the list the files of one folder as top-level rows of a single column;
+// TFolderModel gives the folder tree its one column of names.
+
+#include <QAbstractProxyModel>
+#include <QFileSystemModel>
+#include <QList>
+#include <QPersistentModelIndex>
+
+namespace tw {
+
+// The folder tree's model: folders only, one column (the name).
+class TFolderModel : public QFileSystemModel {
+    Q_OBJECT
+  public:
+    using QFileSystemModel::QFileSystemModel;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+};
+
+// The files of one folder of a file system model as a flat list of one column: row i is the
+// folder's child i, in the source's order, kept in step as the source reads, sorts, adds and
+// removes files. Showing another folder resets the list, so that a view and its accessible
+// object drop every row of the folder before.
+class TFolderFiles : public QAbstractProxyModel {
+    Q_OBJECT
+  public:
+    explicit TFolderFiles(QObject* parent = nullptr);
+    // Lists the children of `folder`, an index of `source` (which this model does not own).
+    TFolderFiles(QFileSystemModel& source, const QModelIndex& folder, QObject* parent = nullptr);
+
+    // Lists the children of `folder` of `source` from now on (nullptr: nothing).
+    void SetFolder(QFileSystemModel* source, const QModelIndex& folder);
+    QFileSystemModel* Files() const { return source_; }
+    // The row of the file named `name`, or an invalid index.
+    QModelIndex File(const QString& name) const;
+
+    QModelIndex index(int row, int column,
+                      const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
+
+  private:
+    bool isFolder(const QModelIndex& sourceParent) const;
+    // True when `sourceIndex` is the listed folder or lies above it.
+    bool holdsFolder(const QModelIndex& sourceParent, int first, int last) const;
+
+    void watch(QFileSystemModel& source);
+
+    QFileSystemModel* source_ = nullptr;
+    QList<QMetaObject::Connection> watching_;  // to source_
+    QPersistentModelIndex folder_;
+    bool resetting_ = false;  // the folder itself is going away
+    // Across a change of the source's layout: where our persistent indexes pointed.
+    QModelIndexList layoutProxy_;
+    QList<QPersistentModelIndex> layoutSource_;
+};
+
+}  // namespace tw
