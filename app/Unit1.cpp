@@ -348,7 +348,15 @@ void TForm1::tbtnViewinBrowserClick() {
         Prompts::get().message(QStringLiteral("Please save your changes before continuing..."));
         return;
     }
-    ShellOpen(slots_->ActiveFileName());
+    // A document never saved has no file for the browser: its placeholder name would open
+    // whatever file of that name lies in the current folder.
+    const QString file = slots_->ActiveFileName();
+    if (IsUnusableFileName(file)) {
+        Prompts::get().message(
+            QStringLiteral("Please save the document before viewing it in the browser."));
+        return;
+    }
+    ShellOpen(file);
 }
 void TForm1::ViewClipboardHistoryClick() {
     ShowWindow(QStringLiteral("TfrmClipbrd"));

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "tagwright/SiteAddress.h"
+
 namespace tw {
 
 namespace {
@@ -56,7 +58,7 @@ ShellOpener CurrentShellOpener() {
 }
 
 QString WebServerBase() {
-    return QLatin1String(kWebServerBase);
+    return QStringLiteral(TAGWRIGHT_SITE_URL);
 }
 
 QString ProductPageAddress() {

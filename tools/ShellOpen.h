@@ -16,9 +16,8 @@ namespace tw {
 
 using ShellOpener = std::function<void(const QUrl&)>;
 
-// The product's web server: scheme and host, no trailing slash.
-inline constexpr const char* kWebServerBase = "http://www.tagwright.example";
-// The product page on that server, and the maker's contact address.
+// The product page on the product's web server (WebServerBase()), and the maker's contact
+// address.
 inline constexpr const char* kProductPagePath = "/html/software/Tagwright.html";
 inline constexpr const char* kContactMailto = "mailto:maker@tagwright.example";
 
@@ -34,7 +33,9 @@ void ShellOpen(const QString& target);
 // The opener in use; SetShellOpener(nullptr) goes back to the desktop's.
 void SetShellOpener(ShellOpener opener);
 
-// The web server's base address, the product page and the mail address as ShellOpen targets.
+// The web server's base address (scheme and host, no trailing slash; chosen when the program
+// is built, see TAGWRIGHT_SITE_URL), the product page and the mail address as ShellOpen
+// targets.
 QString WebServerBase();
 QString ProductPageAddress();
 QString ContactMailAddress();

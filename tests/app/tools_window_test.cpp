@@ -264,24 +264,28 @@ TEST(Browser, PreviewAndProductPage) {
 
     Click(*main, "mnuVisitwebpage1");
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[1].toString().toStdString(),
-              "http://www.tagwright.example/html/software/Tagwright.html");
+    EXPECT_EQ(opened[1].toString(), WebServerBase() + "/html/software/Tagwright.html");
 }
 
-// A document never saved and not changed: its placeholder goes to the desktop unchanged,
-// without a message (right after start the name is empty and nothing is opened).
+// A document never saved has no file to show: the preview says it must be saved first and
+// hands nothing to the desktop (a file named "Untitled" in the current folder stays shut),
+// right after start (empty name) as for a new document.
 TEST(Browser, PreviewOfANeverSavedDocument) {
     auto& prompts = test::InstallScriptedPrompts();
     QList<QUrl> opened;
     ScopedShellOpener recorder([&](const QUrl& url) { opened << url; });
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("Untitled"), "not the user's page\n");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
     auto main = StartProgram();
     Click(*main, "tbtnViewinBrowser");
-    EXPECT_TRUE(opened.isEmpty());
     Click(*main, "tbtnNew");
     Click(*main, "tbtnViewinBrowser");
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0].fileName().toStdString(), "Untitled");
-    EXPECT_EQ(prompts.shown.size(), 0);
+    QDir::setCurrent(before);
+    EXPECT_TRUE(opened.isEmpty());
+    const QString save = "Please save the document before viewing it in the browser.";
+    EXPECT_EQ(prompts.texts("message"), QStringList({save, save}));
 }
 
 // The results pane is plain text the user may edit, with both scroll bars; Tab types a tab.
@@ -306,7 +310,7 @@ TEST(CheckForNewVersion, FromTheHelpMenu) {
     LocalHttpServer server;
     server.Serve("/assets/Tagwrightvs.txt", LocalHttpServer::Ok("Version#1.16"));
     auto main = StartProgram();
-    EXPECT_EQ(main->VersionCheck()->BaseAddress().toStdString(), "http://www.tagwright.example");
+    EXPECT_EQ(main->VersionCheck()->BaseAddress(), WebServerBase());
     main->VersionCheck()->SetBaseAddress(server.Base());
     QAction* item = main->Action("mnuCheck4newvs1");
     QStringList panel;
@@ -326,7 +330,7 @@ TEST(CheckForNewVersion, FromTheHelpMenu) {
 TEST(CheckForNewVersion, ProxyFromTheSettingsAtStartUp) {
     auto& prompts = test::InstallScriptedPrompts();
     LocalHttpServer proxy;
-    proxy.Serve("http://www.tagwright.example/assets/Tagwrightvs.txt",
+    proxy.Serve((WebServerBase() + "/assets/Tagwrightvs.txt").toUtf8(),
                 LocalHttpServer::Ok("Version#1.15"));
     WriteSetting("Settings", "ProxyUse", "y");
     WriteSetting("Settings", "Proxy", "127.0.0.1");
