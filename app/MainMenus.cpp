@@ -15,6 +15,7 @@
 
 #include "base/LazyIcon.h"
 #include "app/Unit1.h"
+#include "base/PlainText.h"
 #include "workspace/EditorAdapter.h"
 
 namespace tw {
@@ -221,7 +222,7 @@ void TForm1::buildMainToolbar() {
         auto* action = Toolbar971->addAction(
             LazyIcon(QStringLiteral(":/icons/main/") + QLatin1String(e.icon)), hint);
         action->setObjectName(QLatin1String(e.name));
-        action->setToolTip(hint);
+        SetPlainToolTip(*action, hint);
         action->setVisible(!(e.flags & kHidden));
         action->setEnabled(!(e.flags & kDisabled));
         if (auto* button = Toolbar971->widgetForAction(action)) {

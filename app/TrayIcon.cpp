@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "base/PlainText.h"
+
 namespace tw {
 
 TTrayIcon::TTrayIcon(QWidget* window, QObject* parent)
@@ -29,7 +31,7 @@ TTrayIcon::~TTrayIcon() {
 }
 
 void TTrayIcon::SetTip(const QString& tip) {
-    icon_->setToolTip(tip);
+    SetPlainToolTip(*icon_, tip);
 }
 QString TTrayIcon::Tip() const {
     return icon_->toolTip();

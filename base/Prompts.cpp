@@ -12,6 +12,8 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "base/PlainText.h"
+
 namespace tw {
 
 namespace {
@@ -38,8 +40,8 @@ QMessageBox::Icon iconFor(BoxKind kind) {
 class QtPrompts final : public Prompts {
   public:
     void message(const QString& text, BoxKind kind, const QString& title) override {
-        QMessageBox box(iconFor(kind), titleOr(title), text, QMessageBox::Ok, dialogParent());
-        box.exec();
+        NewPlainMessageBox(iconFor(kind), titleOr(title), text, QMessageBox::Ok, dialogParent())
+            ->exec();
     }
 
     Answer ask(const QString& text, Buttons buttons, BoxKind kind, const QString& title) override {
@@ -49,12 +51,13 @@ class QtPrompts final : public Prompts {
         } else if (buttons == Buttons::Ok) {
             set = QMessageBox::Ok;
         }
-        QMessageBox box(iconFor(kind), titleOr(title), text, set, dialogParent());
+        const auto box =
+            NewPlainMessageBox(iconFor(kind), titleOr(title), text, set, dialogParent());
         if (buttons == Buttons::RestoreDiscard) {
-            box.button(QMessageBox::Yes)->setText(QStringLiteral("Restore"));
-            box.button(QMessageBox::No)->setText(QStringLiteral("Discard"));
+            box->button(QMessageBox::Yes)->setText(QStringLiteral("Restore"));
+            box->button(QMessageBox::No)->setText(QStringLiteral("Discard"));
         }
-        switch (box.exec()) {
+        switch (box->exec()) {
             case QMessageBox::Yes:
                 return Answer::Yes;
             case QMessageBox::No:
@@ -67,8 +70,9 @@ class QtPrompts final : public Prompts {
     }
 
     void error(const QString& text) override {
-        QMessageBox box(QMessageBox::Critical, titleOr({}), text, QMessageBox::Ok, dialogParent());
-        box.exec();
+        NewPlainMessageBox(QMessageBox::Critical, titleOr({}), text, QMessageBox::Ok,
+                           dialogParent())
+            ->exec();
     }
 
     QString openFile(const FileDialogSpec& spec) override { return runFileDialog(spec, true); }
@@ -168,6 +172,23 @@ void Prompts::setDialogParent(QWidget* parent) {
 
 QWidget* Prompts::dialogParent() {
     return parentWidget().data();
+}
+
+PromptsOver Prompts::over(QWidget* asking) {
+    return PromptsOver(asking);
+}
+
+PromptsOver::PromptsOver(QWidget* asking) : previous_(Prompts::dialogParent()) {
+    if (asking) {
+        Prompts::setDialogParent(asking->window());
+        changed_ = true;
+    }
+}
+
+PromptsOver::~PromptsOver() {
+    if (changed_) {
+        Prompts::setDialogParent(previous_);
+    }
 }
 
 QString QtFilterFromPairs(const QString& pairs) {

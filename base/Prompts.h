@@ -3,9 +3,15 @@
 // confirmation boxes, the general error box, file, font, colour, folder and print dialogs,
 // the go-to-line input and the short beep. The real implementation shows Qt dialogs; tests
 // install a scripted one that answers from a queue and records what was shown.
+//
+// The boxes show their texts as plain text: a box often quotes a path, a file name or a
+// server's reply. A box or dialog opens over the dialog parent (the main window); a window of
+// its own that asks, such as a tag dialog that stays on top, names itself with over() so that
+// the box does not open behind it.
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +47,8 @@ struct FontChoice {
     QFont font;
     QColor color;
 };
+
+class PromptsOver;
 
 class Prompts {
   public:
@@ -80,6 +88,26 @@ class Prompts {
     // The widget dialogs are parented to (the main window once it exists).
     static void setDialogParent(QWidget* parent);
     static QWidget* dialogParent();
+
+    // The prompts for one call whose box or dialog opens over the window of `asking` (nullptr:
+    // over the usual parent):  Prompts::over(this)->error(text);
+    static PromptsOver over(QWidget* asking);
+};
+
+// The prompts with another dialog parent until the end of the statement that made it (see
+// Prompts::over).
+class PromptsOver {
+  public:
+    explicit PromptsOver(QWidget* asking);
+    ~PromptsOver();
+    PromptsOver(const PromptsOver&) = delete;
+    PromptsOver& operator=(const PromptsOver&) = delete;
+
+    Prompts* operator->() const { return &Prompts::get(); }
+
+  private:
+    QPointer<QWidget> previous_;
+    bool changed_ = false;
 };
 
 // Splits a filter of the form "Name|pattern;pattern|Name|pattern" into Qt's

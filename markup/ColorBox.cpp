@@ -28,7 +28,8 @@ void TColorBox::setCustom(const QColor& colour) {
 
 void TColorBox::onActivated(int index) {
     if (index == kCustomIndex) {
-        const std::optional<QColor> picked = Prompts::get().chooseColor(custom_);
+        // Over the dialog that holds the box: it stays on top of the main window.
+        const std::optional<QColor> picked = Prompts::over(this)->chooseColor(custom_);
         if (!picked || !picked->isValid()) {
             setCurrentIndex(chosen_);
             return;

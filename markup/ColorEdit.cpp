@@ -63,7 +63,7 @@ std::optional<QColor> TColorEdit::Color(QString* error) const {
 void TColorEdit::reportIfNoColour() {
     QString error;
     if (!Color(&error)) {
-        Prompts::get().error(error);
+        Prompts::over(this)->error(error);  // over the dialog that holds the field
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QToolButton>
 
+#include "base/PlainText.h"
 #include "base/Prompts.h"
 #include "markup/InsertMarkup.h"
 #include "markup/ScriptDate.h"
@@ -80,7 +81,7 @@ void TCustomButtons::process_custom_buttons() {
         button->setVisible(true);
         // A missing hint shows as "n/a", like any other stored value.
         const QString hint = ReadSetting(kSection, CustomButtonHintKey(name));
-        button->setToolTip(hint);
+        SetPlainToolTip(*button, hint);  // a settings value, shown as written
         button->setAccessibleName(CustomButtonAccessibleName(n, caption, hint));
     }
 }

@@ -69,10 +69,11 @@ bool TMaskEdit::ValidateEdit() {
         return true;
     }
     reported_ = MaskText();
-    Prompts::get().error(QStringLiteral("'%1' is not a complete value: fill all %2 places with "
-                                        "digits, or leave the field empty.")
-                             .arg(MaskText().replace(QLatin1Char(' '), blank_))
-                             .arg(places_));
+    // Over this field's window: a tag dialog stays on top of the main window.
+    Prompts::over(this)->error(QStringLiteral("'%1' is not a complete value: fill all %2 places "
+                                              "with digits, or leave the field empty.")
+                                   .arg(MaskText().replace(QLatin1Char(' '), blank_))
+                                   .arg(places_));
     setFocus();
     return false;
 }

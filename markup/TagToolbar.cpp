@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "base/LazyIcon.h"
+#include "base/PlainText.h"
 #include "markup/ColorBox.h"
 #include "markup/ColorText.h"
 #include "markup/FixedButtons.h"
@@ -51,7 +52,7 @@ QToolButton* makeButton(const TagItem& item, QWidget* parent) {
         button->setIconSize(QSize(16, 16));
     }
     if (item.showHint)
-        button->setToolTip(item.hint);
+        SetPlainToolTip(*button, item.hint);
     button->setAccessibleName(item.hint);
     return button;
 }
@@ -86,7 +87,7 @@ void TTagToolbar::buildPages() {
                     row->addWidget(makeGroove(sheet));
                     break;
                 case TagItem::Kind::Label: {
-                    auto* label = new QLabel(item.hint, sheet);
+                    QLabel* label = NewPlainLabel(item.hint, sheet);
                     label->setObjectName(item.name);
                     row->addWidget(label);
                     break;
@@ -94,7 +95,7 @@ void TTagToolbar::buildPages() {
                 case TagItem::Kind::ColorBox: {
                     colorBox_ = new TColorBox(sheet);
                     colorBox_->setFixedWidth(item.width);
-                    colorBox_->setToolTip(item.hint);
+                    SetPlainToolTip(*colorBox_, item.hint);
                     colorBox_->setAccessibleName(item.hint);
                     connect(colorBox_, &TColorBox::colorChosen, this,
                             &TTagToolbar::RzcboToolfcolor1Change);

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "base/PlainText.h"
 #include "markup/CharacterList.h"
 #include "markup/InsertMarkup.h"
 #include "workspace/EditorAdapter.h"
@@ -26,7 +27,7 @@ const char16_t* const kHelp =
 TfrmCharMap::TfrmCharMap(QWidget* parent)
     : TTagDialog(parent), ui_(std::make_unique<Ui::TfrmCharMap>()) {
     ui_->setupUi(this);
-    ui_->Label1->setText(QString::fromUtf16(kHelp));
+    SetPlainText(*ui_->Label1, QString::fromUtf16(kHelp));
     // An ordinary window: no staying on top; system menu and minimise only.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

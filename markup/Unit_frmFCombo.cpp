@@ -30,7 +30,7 @@ void TfrmFCombo::rbtnOkayClick() {
         script = ComboMarkup(Fields());
     } catch (const ConversionError& e) {
         // Nothing written yet, and nothing will be: the dialog stays open for a correction.
-        Prompts::get().error(QString::fromStdString(e.what()));
+        Prompts::over(this)->error(QString::fromStdString(e.what()));
         ui_->mEditTags->setFocus();
         return;
     }

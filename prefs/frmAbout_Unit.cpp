@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
+#include "base/PlainText.h"
 #include "prefs/PieGauge.h"
 #include "tools/ShellOpen.h"
 #include "ui_frmAbout_Unit.h"
@@ -41,8 +42,8 @@ void TfrmAbout::FormShow() {
     const MemoryFigures figures = ComputeMemoryFigures(memory_ ? memory_() : MemoryStatus{});
     ui_->Ramguage->SetProgress(figures.gauge);
     ui_->Ramguage->SetForeColor(figures.gaugeColour);
-    ui_->lblFreeRAM->setText(figures.freeText);
-    ui_->lbltotalRAM->setText(figures.totalText);
+    SetPlainText(*ui_->lblFreeRAM, figures.freeText);
+    SetPlainText(*ui_->lbltotalRAM, figures.totalText);
 }
 
 void TfrmAbout::FormClose() {

@@ -1,11 +1,14 @@
 // The settings store over QSettings' INI format. QSettings reads, parses, locks and saves the
 // file; this module finds the file, makes sure it exists as a private file before QSettings
-// touches it, and turns a failed save into an error the caller can show.
+// touches it, keeps a copy of a damaged file before its first rewrite, and turns a failed save
+// into an error the caller can show.
 #include "settings/ini_proc.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
@@ -19,6 +22,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "base/Prompts.h"
 
 namespace tw {
 
@@ -56,11 +61,52 @@ bool MakeFolders(const QByteArray& folder) {
 
 enum class Use { Read, Write };
 
+// Whether the regular file `path` reads cleanly as settings (see IniReadsCleanly). QSettings
+// is asked too, with every group read: it tells of a damage only the first time it reads a
+// file (it keeps what it read for as long as the file stays as it is), so it cannot be the
+// only judge.
+bool ReadsAsIni(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !IniReadsCleanly(file.readAll())) {
+        return false;
+    }
+    QSettings settings(path, QSettings::IniFormat);
+    settings.allKeys();
+    return settings.status() != QSettings::FormatError;
+}
+
+// A symbolic link in the settings file's place (a dotfiles folder) is written through only
+// when it leads to a regular file that reads as settings: a save replaces the file it leads to
+// with an INI file of mode 0600, which must never befall a notes file or a device.
+bool LinkLeadsToSettings(const QByteArray& path, QString& reason) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        return true;
+    }
+    char resolved[PATH_MAX];
+    const QString target = ::realpath(path.constData(), resolved)
+                               ? QFile::decodeName(resolved)
+                               : QFileInfo(QFile::decodeName(path)).symLinkTarget();
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason = QStringLiteral("it is a link to %1, which is not a regular file").arg(target);
+        return false;
+    }
+    if (!ReadsAsIni(target)) {
+        reason = QStringLiteral("it is a link to %1, which does not read as a settings file")
+                     .arg(target);
+        return false;
+    }
+    return true;
+}
+
 // Makes sure the settings file exists as a private regular file before QSettings opens it.
 // QSettings would create a missing file readable by everyone, and would block reading a FIFO
 // put in its place. For a write, a file with looser rights is made private again (QSettings'
 // atomic save keeps the mode it finds). False, with the reason, when the file cannot be used.
 bool PrepareFile(const QByteArray& path, Use use, QString& reason, qint64* size = nullptr) {
+    if (use == Use::Write && !LinkLeadsToSettings(path, reason)) {
+        return false;
+    }
     struct stat st {};
     if (::stat(path.constData(), &st) == 0) {
         if (size) {
@@ -166,6 +212,43 @@ QString SaveFailureReason(const QByteArray& path) {
     return QStringLiteral("the new file could not be written (is the disk full?)");
 }
 
+// Writes `bytes` to `copy` as a private file, replacing an older copy only once the new one is
+// whole. False, with the reason, when it cannot.
+bool WritePrivateCopy(const QByteArray& bytes, const QByteArray& copy, QString& reason) {
+    const QByteArray partial = copy + ".part";
+    ::unlink(partial.constData());
+    const int fd = ::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        reason = Reason(errno);
+        return false;
+    }
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            reason = Reason(n < 0 ? errno : ENOSPC);
+            ::close(fd);
+            ::unlink(partial.constData());
+            return false;
+        }
+        written += n;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        reason = Reason(errno);
+        ::unlink(partial.constData());
+        return false;
+    }
+    if (::rename(partial.constData(), copy.constData()) != 0) {
+        reason = Reason(errno);
+        ::unlink(partial.constData());
+        return false;
+    }
+    return true;
+}
+
 // A stored value as text. A hand-written "a, b" comes back from QSettings as a list.
 QString ValueText(const QVariant& value) {
     if (!value.isValid()) {
@@ -181,6 +264,91 @@ QString ValueText(const QVariant& value) {
 }
 
 }  // namespace
+
+bool IniReadsCleanly(QByteArrayView bytes) {
+    const qsizetype n = bytes.size();
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    qsizetype i = 0;
+    while (true) {
+        while (i < n && space(bytes[i])) {
+            ++i;
+        }
+        if (i >= n) {
+            return true;
+        }
+        const qsizetype start = i;
+        bool inQuotes = false, equals = false;
+        while (i < n) {
+            const char c = bytes[i++];
+            if (c == '"') {
+                inQuotes = !inQuotes;
+            } else if (c == '=' && !inQuotes) {
+                equals = true;
+            } else if (c == '\\' && i < n) {
+                // An escape, or a line continued on the next.
+                ++i;
+                if (i < n && bytes[i - 1] == '\r' && bytes[i] == '\n') {
+                    ++i;
+                }
+            } else if ((c == '\n' || c == '\r') && !inQuotes) {
+                break;
+            } else if (c == ';' && !inQuotes) {
+                // A comment to the end of the line (a line of its own when it starts there).
+                while (i < n && bytes[i] != '\n' && bytes[i] != '\r') {
+                    ++i;
+                }
+                if (bytes[start] == ';') {
+                    equals = true;
+                }
+                break;
+            }
+        }
+        if (inQuotes) {
+            return false;  // an unclosed quote swallows the rest of the file
+        }
+        if (bytes[start] == '[') {
+            const QByteArrayView line = bytes.sliced(start, i - start);
+            if (!line.contains(']')) {
+                return false;
+            }
+        } else if (!equals) {
+            return false;
+        }
+    }
+}
+
+QString DamagedFileCopyPath(const QString& settingsFile) {
+    return settingsFile + QStringLiteral(".bak");
+}
+
+void KeepDamagedFile(const QString& settingsFile) {
+    const QString copy = DamagedFileCopyPath(settingsFile);
+    QFile file(settingsFile);
+    QString reason;
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+    } else if (!WritePrivateCopy(file.readAll(), QFile::encodeName(copy), reason)) {
+        reason = QStringLiteral("%1 (%2)").arg(copy, reason);
+    }
+    if (!reason.isEmpty()) {
+        throw std::runtime_error(
+            QStringLiteral("Cannot write the settings file %1: some of its lines cannot be read, "
+                           "and a copy of it could not be kept: %2")
+                .arg(settingsFile, reason)
+                .toStdString());
+    }
+    static QSet<QString> told;
+    if (!told.contains(settingsFile)) {
+        told.insert(settingsFile);
+        Prompts::get().message(
+            QStringLiteral("Some lines of the settings file %1 cannot be read; they are left out "
+                           "when the settings are saved. A copy of the file as it was is kept "
+                           "in %2.")
+                .arg(settingsFile, copy),
+            BoxKind::Warning);
+    }
+}
+
 }  // namespace tw
 
 QString ReadSetting(const QString& section, const QString& key) {
@@ -219,6 +387,11 @@ void WriteSetting(const QString& section, const QString& key, const QString& val
     const ino_t before = tw::Inode(localPath);
     QSettings::Status status = QSettings::NoError;
     {
+        // QSettings leaves out the lines it could not read when it saves: the file as it was
+        // is kept beside it first, and the user is told once.
+        if (size > 0 && !tw::ReadsAsIni(path)) {
+            tw::KeepDamagedFile(path);
+        }
         QSettings settings(path, QSettings::IniFormat);
         settings.setValue(tw::FullKey(section, key), value);
         settings.sync();

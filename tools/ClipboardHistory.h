@@ -4,15 +4,24 @@
 //
 // The rules: on each clipboard change that leaves text on the clipboard (and was not a copy or
 // cut made from this buffer itself), the caret goes to the end of the buffer, a line break
-// follows when the buffer already holds text, and the clipboard text is inserted there, all
-// as one update. A copy or cut from the buffer is not added again; a clipboard holding no
-// text (a picture, or nothing) adds nothing.
+// follows when the buffer already holds text, and the clipboard text is added there exactly
+// as copied (tabs, line breaks of any kind and a trailing break kept), all as one update that
+// collects no undo. A copy or cut from the buffer is not added again; a clipboard holding no
+// text (a picture, or nothing), or text a password manager marks as secret, adds nothing.
 //
-// Owns the buffer; the clipboard is the application's. Appending costs the same however long
-// the history has grown: nothing here reads the whole text.
+// The history is bounded: at most kHistoryMaxBytes bytes (as UTF-8) and kHistoryMaxEntries
+// entries; the oldest entries are dropped first to make room. A single copy larger than the
+// bound is kept cut, with a line saying so.
+//
+// Owns the buffer; the clipboard is the application's. The buffer has no view until the
+// history window first shows it. Appending costs the same however long the history has grown:
+// nothing here reads the whole text.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+
+#include <deque>
 
 class QClipboard;
 class QMimeData;
@@ -21,6 +30,46 @@ namespace tw {
 
 class TDCMemo;
 class TMemoSource;
+
+inline constexpr qsizetype kHistoryMaxBytes = qsizetype(16) * 1024 * 1024;
+inline constexpr qsizetype kHistoryMaxEntries = 1000;
+// The type a password manager adds to what it copies, and the value that marks it secret.
+inline constexpr const char* kPasswordManagerHint = "x-kde-passwordManagerHint";
+
+// What an entry of `utf8` becomes in a history of at most `maxBytes` bytes: itself when it
+// fits, else its start (whole characters) and a line saying that the copy was cut, all within
+// `maxBytes`. `lineBreak` is the history's line break.
+QByteArray HistoryEntry(const QByteArray& utf8, qsizetype maxBytes, const QByteArray& lineBreak);
+
+// Where the entries lie in the history's text, and what makes room for a new one: the text is
+// the entries joined by line breaks, each entry held as its size in bytes.
+class THistoryRoom {
+  public:
+    THistoryRoom(qsizetype maxBytes, qsizetype maxEntries)
+        : maxBytes_(maxBytes), maxEntries_(maxEntries) {}
+
+    // What adding an entry of `bytes` bytes (a HistoryEntry, at most the bound) to a text of
+    // `held` bytes takes: the bytes to drop from the front (whole oldest entries, and the break
+    // in front of the first one kept), and whether a line break goes before the new entry. The
+    // entries are updated as if done. A text changed by hand since the last entry came is
+    // taken as it now is, the difference counted to its oldest entries.
+    struct Plan {
+        qsizetype dropFront = 0;
+        bool lineBreak = false;
+    };
+    Plan Add(qsizetype held, qsizetype bytes, qsizetype lineBreakBytes);
+
+    qsizetype Entries() const { return qsizetype(sizes_.size()); }
+
+  private:
+    void takeAsHeld(qsizetype held);
+
+    qsizetype maxBytes_;
+    qsizetype maxEntries_;
+    qsizetype lineBreak_ = 1;      // bytes of the break between entries
+    qsizetype total_ = 0;          // the text's size as the entries make it
+    std::deque<qsizetype> sizes_;  // each entry's bytes without the break before it, oldest first
+};
 
 class TClipboardHistory : public QObject {
     Q_OBJECT
@@ -33,8 +82,11 @@ class TClipboardHistory : public QObject {
 
     TMemoSource& Buffer() { return *buffer_; }
 
-    // Adds `text` at the end of the history as its own entry (rule 2).
+    // Adds `text` at the end of the history as its own entry (rule 2), within the bound.
     void Append(const QString& text);
+    // The bytes (UTF-8) and entries the history holds now.
+    qsizetype HeldBytes() const;
+    qsizetype Entries() const { return room_.Entries(); }
 
     // Copy and cut of the buffer's marked block: the text goes on the clipboard without
     // being added to the history again.
@@ -49,6 +101,7 @@ class TClipboardHistory : public QObject {
     TMemoSource* buffer_;
     int ownChange_ = 0;                   // > 0 while the buffer itself fills the clipboard
     const QMimeData* ownData_ = nullptr;  // what that left on the clipboard
+    THistoryRoom room_{kHistoryMaxBytes, kHistoryMaxEntries};
 };
 
 }  // namespace tw

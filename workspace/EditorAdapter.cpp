@@ -669,6 +669,23 @@ LineBreak TMemoSource::NewLineBreak() const {
     return lineBreak_;
 }
 
+void TMemoSource::AppendUntracked(qsizetype front, QByteArrayView utf8) {
+    sci(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
+    const long length = sci(QsciScintillaBase::SCI_GETLENGTH);
+    const long drop = static_cast<long>(std::clamp<qsizetype>(front, 0, length));
+    if (drop > 0) {
+        sci(QsciScintillaBase::SCI_DELETERANGE, 0UL, drop);
+    }
+    if (!utf8.isEmpty()) {
+        engine()->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
+                                static_cast<uintptr_t>(utf8.size()), utf8.data());
+    }
+    sci(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    sci(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
+    moveCaret({sci(QsciScintillaBase::SCI_GETLENGTH), 0});
+    afterEdit();
+}
+
 bool TMemoSource::IsOverwrite() const {
     // The mode is the editor's: it applies to whichever buffer is edited.
     if (view_) {

@@ -180,6 +180,11 @@ class TMemoSource : public QObject {
     // next changes (saving a 20 MB page need not hold a second copy of it).
     QByteArrayView Utf8View() const;
     LineBreak NewLineBreak() const;
+    // The clipboard history's way in: removes the first `front` bytes of the text (at most
+    // all of it) and appends `utf8` at the end exactly as given (no line-break or tab rule),
+    // collecting no undo; the undo history is emptied, its steps no longer fitting the text.
+    // The caret goes to the end.
+    void AppendUntracked(qsizetype front, QByteArrayView utf8);
 
     // Insert or overwrite mode of the editor as it applies to this buffer.
     bool IsOverwrite() const;

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 
+#include "base/PlainText.h"
 #include "workspace/EditorAdapter.h"
 
 namespace tw {
@@ -10,7 +11,8 @@ namespace tw {
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("StatusBar1"));
     for (int i = 0; i < kPanels; ++i) {
-        auto* panel = new QLabel(this);
+        // File names, paths and a server's status line are shown here: as plain text.
+        QLabel* panel = NewPlainLabel(QString(), this);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
         panel->setMinimumWidth(kPanelWidth);
         // The last panel takes the room left for the program's messages.
@@ -28,7 +30,7 @@ void TStatusBar::SetPanelText(int panel, const QString& text) {
         return;
     }
     if (panels_[panel]->text() != text) {
-        panels_[panel]->setText(text);
+        SetPlainText(*panels_[panel], text);
     }
 }
 

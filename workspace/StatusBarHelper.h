@@ -1,7 +1,7 @@
 #pragma once
 // The main window's status bar StatusBar1: three text panels. Panel 0 shows the caret
 // position, panel 1 "Modified" / "Read Only" / empty, panel 2 the mode or the program's
-// messages.
+// messages. The panels show plain text: file names, paths and server replies appear there.
 
 #include <QStatusBar>
 #include <QString>

@@ -253,6 +253,146 @@ TEST(SettingsStore, WriteGoesThroughALinkedFile) {
     EXPECT_EQ(Mode(target), 0600);
 }
 
+// Which files read cleanly as settings: what QSettings would lose a line of does not.
+TEST(SettingsStore, WhatReadsCleanly) {
+    struct Case {
+        QByteArray bytes;
+        bool clean;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"[Settings]\nfontname=Arial\n\n[Other]\nx=\n", true},
+        {"; my notes\r\n[Settings]\r\nfontname=Arial ; kept\r\n", true},
+        {"[Settings]\ntext=\"two\nlines\"\nlong=a\\\nb\n", true},
+        {"[Settings]\nkey=a;b\n", true},
+        {"Shopping list\nmilk\neggs\n", false},
+        {"[Settings]\nfontname=Arial\nthis line is no setting\n", false},
+        {"[Settings\nfontname=Arial\n", false},
+        {"[Settings]\n\"unclosed=1\n", false},
+        {"# a comment QSettings does not know\n[Settings]\n", false},
+        {QByteArray("\x00\x01\x02garbage", 10), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IniReadsCleanly(c.bytes), c.clean) << c.bytes.toStdString();
+    }
+}
+
+// A link in the settings file's place that leads anywhere but to a file that reads as settings
+// (a notes file, a folder, a device, a named pipe, nothing) is refused: what it leads to keeps
+// its bytes and its mode, and nothing is created at its end. Reads answer "n/a" at once.
+TEST(SettingsStore, LinkToAnythingButSettingsIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> make;  // makes what the link leads to
+        const char* why;
+    };
+    const Case cases[] = {
+        {"notes",
+         [](const QString& target) {
+             WriteBytes(target, "Shopping list\nmilk\neggs\n");
+             return ::chmod(QFile::encodeName(target).constData(), 0644) == 0;
+         },
+         "which does not read as a settings file"},
+        {"folder", [](const QString& target) { return QDir().mkpath(target); },
+         "which is not a regular file"},
+        {"fifo",
+         [](const QString& target) {
+             return ::mkfifo(QFile::encodeName(target).constData(), 0644) == 0;
+         },
+         "which is not a regular file"},
+        {"nothing", [](const QString&) { return true; }, "which is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir config, elsewhere;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        const QString target = elsewhere.filePath("target");
+        ASSERT_TRUE(c.make(target));
+        QDir().mkpath(QFileInfo(SettingsFilePath()).absolutePath());
+        ASSERT_TRUE(QFile::link(target, SettingsFilePath()));
+        const auto content = [&] {  // never reading a pipe, which would wait for a writer
+            return QFileInfo(target).isFile() ? FileBytes(target) : QByteArray();
+        };
+        const QByteArray bytes = content();
+        const int mode = Mode(target);
+
+        EXPECT_EQ(ReadSetting(kSection, "fontname"), "n/a");
+        try {
+            WriteSetting(kSection, "fontname", "Arial");
+            ADD_FAILURE() << "the write went through the link";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Cannot write the settings file %1: it is a link to %2, %3")
+                          .arg(SettingsFilePath(), target, QLatin1String(c.why)));
+        }
+        EXPECT_TRUE(QFileInfo(SettingsFilePath()).isSymLink());
+        EXPECT_EQ(content(), bytes);
+        EXPECT_EQ(Mode(target), mode);
+        EXPECT_EQ(
+            QDir(elsewhere.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList(QFileInfo::exists(target) ? QStringList{"target"} : QStringList{}));
+        EXPECT_FALSE(QFileInfo::exists(DamagedFileCopyPath(SettingsFilePath())));
+    }
+    qputenv("XDG_CONFIG_HOME", test::TestConfigHome().toLocal8Bit());
+}
+
+// Before a file with lines QSettings cannot read is first rewritten, a private copy of it is
+// kept beside it and the user is told once, naming both files; a clean file gets no copy.
+TEST(SettingsStore, DamagedFileIsCopiedBeforeItsFirstRewrite) {
+    auto& prompts = test::InstallScriptedPrompts();
+    const QString path = SettingsFilePath();
+    const QString copy = DamagedFileCopyPath(path);
+    EXPECT_EQ(copy, QFileInfo(path).absolutePath() + "/Tagwright.ini.bak");
+
+    WriteBytes(path, "[Settings]\nfontname=Arial\n");
+    WriteSetting(kSection, "fontsize", "12");
+    EXPECT_FALSE(QFileInfo::exists(copy));
+
+    const QByteArray damaged = "[Settings]\nfontname=Arial\nthis line is no setting\nAPass=pw\n";
+    WriteBytes(path, damaged);
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    WriteSetting(kSection, "fontsize", "14");
+    EXPECT_EQ(FileBytes(copy), damaged);
+    EXPECT_EQ(Mode(copy), 0600);  // it holds passwords too
+    EXPECT_EQ(ReadSetting(kSection, "fontsize"), "14");
+    EXPECT_EQ(ReadSetting(kSection, "APass"), "pw");
+    EXPECT_EQ(prompts.texts("message"),
+              QStringList{QStringLiteral("Some lines of the settings file %1 cannot be read; "
+                                         "they are left out when the settings are saved. A copy "
+                                         "of the file as it was is kept in %2.")
+                              .arg(path, copy)});
+
+    // The rewritten file reads cleanly: later writes leave the copy alone.
+    WriteSetting(kSection, "fontsize", "16");
+    EXPECT_EQ(FileBytes(copy), damaged);
+
+    // Damaged again: a fresh copy, and no second word about it.
+    const QByteArray again = "[Settings]\n\"unclosed=1\n";
+    WriteBytes(path, again);
+    WriteSetting(kSection, "fontsize", "18");
+    EXPECT_EQ(FileBytes(copy), again);
+    EXPECT_EQ(prompts.count("message"), 1);
+}
+
+// When the copy cannot be kept, the damaged file is not rewritten either.
+TEST(SettingsStore, DamagedFileStaysWhenNoCopyCanBeKept) {
+    const QString path = SettingsFilePath();
+    const QByteArray damaged = "[Settings]\nnot a setting\n";
+    WriteBytes(path, damaged);
+    ASSERT_TRUE(QDir().mkpath(DamagedFileCopyPath(path) + "/inside"));
+    try {
+        WriteSetting(kSection, "fontsize", "14");
+        ADD_FAILURE() << "the damaged file was rewritten without a copy";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            "Cannot write the settings file " + path +
+            ": some of its lines cannot be read, and a copy of it could not be kept: "))
+            << e.what();
+    }
+    EXPECT_EQ(FileBytes(path), damaged);
+}
+
 // Thousands of reads and writes leave no file descriptor open.
 TEST(SettingsStore, CallsLeaveNoFileOpen) {
     WriteSetting(kSection, "fontname", "Courier New");

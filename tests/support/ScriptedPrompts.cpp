@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace tw::test {
 
 namespace {
@@ -14,6 +16,11 @@ T take(QQueue<T>& queue, const char* what, T fallback) {
     return queue.dequeue();
 }
 }  // namespace
+
+void ScriptedPrompts::record(Shown what) {
+    what.over = dialogParent();
+    shown.append(std::move(what));
+}
 
 ScriptedPrompts::~ScriptedPrompts() {
     const QStringList untaken = takeErrors();
@@ -38,12 +45,12 @@ ScriptedPrompts::~ScriptedPrompts() {
 }
 
 void ScriptedPrompts::message(const QString& text, BoxKind kind, const QString& title) {
-    shown.append({"message", text, title, kind, Buttons::Ok, {}});
+    record({"message", text, title, kind, Buttons::Ok, {}});
 }
 
 Answer ScriptedPrompts::ask(const QString& text, Buttons buttons, BoxKind kind,
                             const QString& title) {
-    shown.append({"ask", text, title, kind, buttons, {}});
+    record({"ask", text, title, kind, buttons, {}});
     if (answers.isEmpty()) {
         ADD_FAILURE() << "no scripted answer for the question: " << text.toStdString();
         return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
@@ -52,48 +59,48 @@ Answer ScriptedPrompts::ask(const QString& text, Buttons buttons, BoxKind kind,
 }
 
 void ScriptedPrompts::error(const QString& text) {
-    shown.append({"error", text, {}, BoxKind::Error, Buttons::Ok, {}});
+    record({"error", text, {}, BoxKind::Error, Buttons::Ok, {}});
 }
 
 QString ScriptedPrompts::openFile(const FileDialogSpec& spec) {
-    shown.append({"open", spec.title, spec.title, BoxKind::Information, Buttons::Ok, spec});
+    record({"open", spec.title, spec.title, BoxKind::Information, Buttons::Ok, spec});
     return take(files, "open", QString());
 }
 
 QString ScriptedPrompts::saveFile(const FileDialogSpec& spec) {
-    shown.append({"save", spec.title, spec.title, BoxKind::Information, Buttons::Ok, spec});
+    record({"save", spec.title, spec.title, BoxKind::Information, Buttons::Ok, spec});
     return take(files, "save", QString());
 }
 
 QString ScriptedPrompts::chooseFolder(const QString& title, const QString&) {
-    shown.append({"folder", title, title, BoxKind::Information, Buttons::Ok, {}});
+    record({"folder", title, title, BoxKind::Information, Buttons::Ok, {}});
     return take(files, "folder", QString());
 }
 
 FontChoice ScriptedPrompts::chooseFont(const QFont& initial, const QColor& initialColor,
                                        const std::function<void(const QFont&)>&) {
-    shown.append({"font", {}, {}, BoxKind::Information, Buttons::Ok, {}});
+    record({"font", {}, {}, BoxKind::Information, Buttons::Ok, {}});
     return take(fonts, "font", FontChoice{false, initial, initialColor});
 }
 
 std::optional<QColor> ScriptedPrompts::chooseColor(const QColor&) {
-    shown.append({"color", {}, {}, BoxKind::Information, Buttons::Ok, {}});
+    record({"color", {}, {}, BoxKind::Information, Buttons::Ok, {}});
     return take(colors, "colour", std::optional<QColor>());
 }
 
 bool ScriptedPrompts::choosePrinter(QPrinter&) {
-    shown.append({"print", {}, {}, BoxKind::Information, Buttons::Ok, {}});
+    record({"print", {}, {}, BoxKind::Information, Buttons::Ok, {}});
     return take(printers, "print", false);
 }
 
 std::optional<int> ScriptedPrompts::askInteger(const QString& title, const QString& label, int, int,
                                                int) {
-    shown.append({"integer", label, title, BoxKind::Information, Buttons::Ok, {}});
+    record({"integer", label, title, BoxKind::Information, Buttons::Ok, {}});
     return take(integers, "number input", std::optional<int>());
 }
 
 void ScriptedPrompts::beep() {
-    shown.append({"beep", {}, {}, BoxKind::Error, Buttons::Ok, {}});
+    record({"beep", {}, {}, BoxKind::Error, Buttons::Ok, {}});
 }
 
 QStringList ScriptedPrompts::texts(const QString& what) const {

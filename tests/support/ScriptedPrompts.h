@@ -10,9 +10,11 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QPointer>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <optional>
 
@@ -28,6 +30,8 @@ struct Shown {
     BoxKind kind = BoxKind::Information;
     Buttons buttons = Buttons::Ok;
     FileDialogSpec file;  // for "open" and "save"
+    // The window it opened over: the prompts' dialog parent at the time (see Prompts::over).
+    QPointer<QWidget> over = nullptr;
 };
 
 class ScriptedPrompts final : public Prompts {
@@ -72,6 +76,7 @@ class ScriptedPrompts final : public Prompts {
     QStringList takeErrors();
 
   private:
+    void record(Shown what);  // notes the window it opens over, and adds it to `shown`
     qsizetype errorsTaken_ = 0;
 };
 

@@ -49,13 +49,159 @@ TEST(ClipboardHistory, CollectsEveryCopiedText) {
     EXPECT_EQ(Text(history.Buffer()), "fourth");
 }
 
-// Each addition is one step: undo takes back the last entry with its line break.
-TEST(ClipboardHistory, AnAdditionIsOneUpdate) {
+// Entries collect no undo: Undo neither takes an entry back nor keeps a copy of one (twenty
+// large copies once held their text twice over in the undo history).
+TEST(ClipboardHistory, EntriesCollectNoUndo) {
     TClipboardHistory history(nullptr);
     history.Append("a");
     history.Append("b\nc");
     history.Buffer().Undo();
-    EXPECT_EQ(Text(history.Buffer()), "a");
+    EXPECT_EQ(Text(history.Buffer()), "a\nb\nc");
+    // An edit by hand is undone as usual until the next entry comes.
+    history.Buffer().SetCaret(0, 1);
+    history.Buffer().InsertText("x");
+    history.Buffer().Undo();
+    EXPECT_EQ(Text(history.Buffer()), "a\nb\nc");
+}
+
+// What was copied is what the history holds, byte for byte: tabs, every kind of line break
+// and trailing breaks stay (the document's insertion rule once turned tabs into spaces and
+// dropped a trailing break), and copying an entry back gives the copied text.
+TEST(ClipboardHistory, EntriesAreKeptExactlyAsCopied) {
+    const QStringList copies = {"a\tb",      "line\n",         "crlf\r\nend\r\n", "\n\n",
+                                "\ttab\t\n", "\u00e9\t\u00fc", "old mac\rline",   "last"};
+    TClipboardHistory history(&Clipboard());
+    for (const QString& copy : copies) {
+        Clipboard().setText(copy);
+    }
+    EXPECT_EQ(history.Buffer().Utf8(), copies.join('\n').toUtf8());
+
+    // The second entry selected and copied back from the history.
+    TMemoSource& buffer = history.Buffer();
+    buffer.SetBlock(1, 0, 2, 0);
+    history.CopyToClipboard();
+    EXPECT_EQ(Clipboard().text(), copies[1]);
+}
+
+// A password manager's copy (marked secret) is not kept; the next ordinary copy is.
+TEST(ClipboardHistory, SecretCopiesAreSkipped) {
+    TClipboardHistory history(&Clipboard());
+    Clipboard().setText("before");
+    auto* secret = new QMimeData;
+    secret->setText("hunter2");
+    secret->setData(kPasswordManagerHint, "secret");
+    Clipboard().setMimeData(secret);
+    Clipboard().setText("after");
+    EXPECT_EQ(Text(history.Buffer()), "before\nafter");
+}
+
+// Room for a new entry: whole oldest entries go first, with the break in front of the next
+// one; the bound counts both bytes and entries; a text changed by hand is taken as it is.
+TEST(HistoryRoom, DropsTheOldestEntriesFirst) {
+    THistoryRoom room(10, 3);  // ten bytes, three entries; breaks of one byte
+    struct Step {
+        qsizetype held;  // the text's size before the entry comes
+        qsizetype bytes;
+        qsizetype dropFront;
+        bool lineBreak;
+    };
+    const Step steps[] = {
+        {0, 3, 0, false},   // "aaa"
+        {3, 2, 0, true},    // "aaa\nbb"
+        {6, 3, 0, true},    // "aaa\nbb\nccc": ten bytes fit
+        {10, 1, 4, true},   // over ten: "aaa\n" goes: "bb\nccc\nd"
+        {8, 1, 3, true},    // a fourth entry: "bb\n" goes: "ccc\nd\ne"
+        {7, 10, 7, false},  // as long as the bound: everything else goes
+        {0, 2, 0, false},   // the user emptied the history by hand
+        {5, 2, 0, true},    // ... and typed three bytes: "xy" + "zzz", one entry of five
+        {8, 4, 6, true},    // that entry goes whole
+    };
+    for (const Step& step : steps) {
+        const THistoryRoom::Plan plan = room.Add(step.held, step.bytes, 1);
+        EXPECT_EQ(plan.dropFront, step.dropFront) << step.held << " + " << step.bytes;
+        EXPECT_EQ(plan.lineBreak, step.lineBreak) << step.held << " + " << step.bytes;
+    }
+}
+
+// A copy larger than the bound keeps its start, in whole characters, and a line saying so.
+TEST(HistoryEntry, ALargerCopyIsCutWithANote) {
+    const QByteArray fits = "0123456789";
+    EXPECT_EQ(HistoryEntry(fits, 10, "\n"), fits);
+
+    const QByteArray note =
+        "[This copy was 200 bytes long: only its first 100 bytes are kept "
+        "in the history.]";
+    const qsizetype bound = 100 + 1 + note.size();
+    struct Case {
+        QByteArray copy;
+        qsizetype kept;
+    };
+    const Case cases[] = {
+        {QByteArray(200, 'x'), 100},
+        {QByteArray(99, 'x') + "\xc3\xa9" + QByteArray(99, 'x'), 99},  // never half an é
+        {QByteArray(99, 'x') + "\r\n" + QByteArray(99, 'x'), 99},      // nor half a CR LF
+    };
+    for (const Case& c : cases) {
+        const QByteArray entry = HistoryEntry(c.copy, bound, "\n");
+        EXPECT_LE(entry.size(), bound);
+        EXPECT_EQ(entry.left(c.kept), c.copy.left(c.kept));
+        EXPECT_EQ(entry.mid(c.kept), "\n[This copy was 200 bytes long: only its first " +
+                                         QByteArray::number(c.kept) +
+                                         " bytes are kept in the history.]");
+    }
+}
+
+// Copies of megabytes one after another: the history never holds more than its bound, keeps
+// the newest copies whole and drops the oldest.
+TEST(ClipboardHistory, RepeatedLargeCopiesStayWithinTheBound) {
+    TClipboardHistory history(&Clipboard());
+    const qsizetype size = 3 * 1024 * 1024;
+    QList<QByteArray> copies;
+    for (int i = 0; i < 12; ++i) {
+        QByteArray copy(size, char('a' + i));
+        copy[size / 2] = '\t';
+        copies << copy;
+        Clipboard().setText(QString::fromLatin1(copy));
+        ASSERT_LE(history.HeldBytes(), kHistoryMaxBytes) << "after copy " << i;
+    }
+    // Five copies of 3 MiB and their breaks fit in 16 MiB; six do not.
+    EXPECT_EQ(history.Entries(), 5);
+    EXPECT_EQ(history.Buffer().Utf8(), copies.mid(7).join('\n'));
+    // No undo kept a copy behind: undoing changes nothing.
+    history.Buffer().Undo();
+    EXPECT_EQ(history.HeldBytes(), 5 * size + 4);
+}
+
+// One copy larger than the whole bound is kept cut, with a line saying so, in place of
+// everything before it.
+TEST(ClipboardHistory, ACopyLargerThanTheBoundIsKeptCut) {
+    TClipboardHistory history(&Clipboard());
+    Clipboard().setText("earlier");
+    const QByteArray huge = QByteArray(kHistoryMaxBytes + 1000, 'h');
+    Clipboard().setText(QString::fromLatin1(huge));
+    EXPECT_LE(history.HeldBytes(), kHistoryMaxBytes);
+    EXPECT_EQ(history.Entries(), 1);
+    const QByteArray held = history.Buffer().Utf8();
+    const qsizetype noteAt = held.lastIndexOf('\n');
+    EXPECT_EQ(held.left(noteAt), huge.left(noteAt));
+    EXPECT_EQ(held.mid(noteAt + 1).toStdString(),
+              "[This copy was " + std::to_string(huge.size()) + " bytes long: only its first " +
+                  std::to_string(noteAt) + " bytes are kept in the history.]");
+    // It fills the history: the next copy takes its place whole.
+    Clipboard().setText("later");
+    EXPECT_EQ(Text(history.Buffer()), "later");
+}
+
+// At most a thousand entries: the oldest go first.
+TEST(ClipboardHistory, AtMostAThousandEntries) {
+    TClipboardHistory history(nullptr);
+    for (int i = 0; i < 1005; ++i) {
+        history.Append(QString::number(i));
+    }
+    EXPECT_EQ(history.Entries(), kHistoryMaxEntries);
+    EXPECT_EQ(history.Buffer().LineCount(), 1000);
+    EXPECT_EQ(history.Buffer().LineText(0).toStdString(), "5");
+    EXPECT_EQ(history.Buffer().LineText(999).toStdString(), "1004");
 }
 
 // The caret may stand anywhere (even in the middle of an entry): the new entry still goes at
@@ -156,6 +302,27 @@ TEST(ClipboardWindow, CommandsActOnTheHistory) {
     window.Action("mpumCut1")->trigger();
     EXPECT_EQ(Clipboard().text().toStdString(), "r");
     EXPECT_EQ(Text(buffer), "greened\n");
+}
+
+// The history collects without a view until the window first shows it; the window then shows
+// what was collected, and what comes while it is open, exactly and within the bound.
+TEST(ClipboardWindow, ShowsTheHistoryCollectedBeforeIt) {
+    TClipboardHistory history(&Clipboard());
+    Clipboard().setText("tab\there\n");
+    Clipboard().setText(QString(6 * 1024 * 1024, QLatin1Char('m')));
+    EXPECT_FALSE(history.Buffer().IsAttached());
+    TfrmClipbrd window(&history);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(history.Buffer().IsAttached());
+    for (int i = 0; i < 3; ++i) {
+        Clipboard().setText(QString(6 * 1024 * 1024, QLatin1Char('n' + i)));
+    }
+    EXPECT_LE(history.HeldBytes(), kHistoryMaxBytes);
+    EXPECT_EQ(history.Entries(), 2);
+    EXPECT_EQ(window.View()->text().size(), 2 * 6 * 1024 * 1024 + 1);
+    EXPECT_TRUE(window.View()->text().startsWith(QLatin1Char('o')));
+    EXPECT_EQ(window.Buffer().CaretLine(), 1);
 }
 
 // Find and Find Next search the history.
