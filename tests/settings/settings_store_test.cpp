@@ -132,6 +132,9 @@ TEST(SettingsStore, ValuesRoundTripExactly) {
     for (const auto& [key, value] : cases) {
         EXPECT_EQ(qt.value(kSection + "/" + key).toString(), value) << key.toStdString();
     }
+    // What QSettings wrote reads cleanly: no later write took it for a damaged file.
+    EXPECT_TRUE(IniReadsCleanly(FileBytes(SettingsFilePath())));
+    EXPECT_FALSE(QFileInfo::exists(DamagedFileCopyPath(SettingsFilePath())));
 }
 
 // A file written by QSettings reads back value for value.
