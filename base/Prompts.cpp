@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "base/FontDialog.h"
 #include "base/PlainText.h"
 
 namespace tw {
@@ -84,21 +85,11 @@ class QtPrompts final : public Prompts {
 
     FontChoice chooseFont(const QFont& initial, const QColor& initialColor,
                           const std::function<void(const QFont&)>& onApply) override {
-        QFontDialog dialog(initial, dialogParent());
-        // Qt's own dialog even where the desktop offers a native one: only Qt's has a button
-        // box to put Apply in.
-        dialog.setOption(QFontDialog::DontUseNativeDialog);
-        // The dialog's Apply button hands the current font to the caller.
-        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
-            QPushButton* apply = buttons->addButton(QDialogButtonBox::Apply);
-            QObject::connect(apply, &QPushButton::clicked, &dialog,
-                             [&] { onApply(dialog.currentFont()); });
-        }
-        FontChoice choice;
-        choice.accepted = dialog.exec() == QDialog::Accepted;
-        choice.font = choice.accepted ? dialog.selectedFont() : dialog.currentFont();
-        choice.color = initialColor;
-        return choice;
+        // With Apply, and the colour the program stores (base/FontDialog.h).
+        const std::unique_ptr<QFontDialog> dialog =
+            NewFontDialog(initial, initialColor, onApply, dialogParent());
+        const bool accepted = dialog->exec() == QDialog::Accepted;
+        return FontDialogChoice(*dialog, accepted);
     }
 
     std::optional<QColor> chooseColor(const QColor& initial) override {
@@ -135,6 +126,9 @@ class QtPrompts final : public Prompts {
         dialog.setDefaultSuffix(spec.defaultSuffix);
         // The program asks about overwriting itself.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        if (spec.extend) {
+            spec.extend(dialog);
+        }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return {};
         }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class QFileDialog;
 class QPrinter;
 class QWidget;
 
@@ -38,6 +39,9 @@ struct FileDialogSpec {
     QString filter;         // "HTML Documents|*.htm;*.html|All Files|*.*" (pairs split by '|')
     QString defaultSuffix;  // "html", added when the chosen name has none
     QString directory;      // start folder; empty: the dialog's own choice
+    // Adds to the real dialog before it shows (the picture dialogs' preview); not called by
+    // scripted prompts.
+    std::function<void(QFileDialog&)> extend;
 };
 
 // Answer of the font dialog: whether OK was pressed, and the font and colour it ended with.

@@ -9,6 +9,7 @@
 
 #include "base/LazyIcon.h"
 #include "base/Prompts.h"
+#include "markup/FileDialogPreview.h"
 #include "markup/InsertMarkup.h"
 #include "markup/PictureLoader.h"
 #include "markup/RelativePath.h"
@@ -47,6 +48,7 @@ FileDialogSpec TfrmInsertImage::OpenPictureDialog1() {
         "Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|"
         "GIF Image File (*.gif)|*.gif");
     spec.defaultSuffix = QStringLiteral("jpg");
+    spec.extend = AddPicturePreview;  // a file-open dialog with picture preview
     return spec;
 }
 

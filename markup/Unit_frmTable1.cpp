@@ -8,6 +8,7 @@
 
 #include "base/LazyIcon.h"
 #include "base/Prompts.h"
+#include "markup/FileDialogPreview.h"
 #include "markup/ColorBox.h"
 #include "markup/RelativePath.h"
 #include "markup/UpDown.h"
@@ -45,6 +46,7 @@ FileDialogSpec TfrmTable1::OpenPictureDialog1() {
         "All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|"
         "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|"
         "Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf");
+    spec.extend = AddPicturePreview;  // a file-open dialog with picture preview
     return spec;
 }
 
