@@ -79,10 +79,13 @@ class Accessibility : public ::testing::Test {
             Write(folder.filePath(name));
         }
         WriteSetting("Settings", "startupdir", folder.path());
-        QAccessible::setActive(true);
         main = StartProgram();
         list = main->FileList();
         ASSERT_TRUE(WaitFor([&] { return main->FilePane()->ListModel()->rowCount() == 3; }));
+        // A screen reader switched on once the program runs, as the platform announces it when
+        // the accessibility bus answers. (Offscreen no bus answers, and the platform says
+        // "off" while the program starts, so it is switched on after that.)
+        QAccessible::setActive(true);
     }
     void TearDown() override {
         main.reset();
