@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
 #include "settings/ini_proc.h"
+#include "tests/support/ChildTask.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/tools/LocalHttpServer.h"
 #include "tests/tools/LocalHttpsServer.h"
@@ -195,16 +197,36 @@ bool CurlIsLoaded() {
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcurl");
 }
 
-// The network libraries are loaded by the first request, not with the program; a check made
-// before any request gets the same texts as any other.
-TEST(VersionCheck, TheFirstRequestLoadsTheNetworkLibrary) {
+// A fresh process of the program makes its first check against a server of its own: exits with
+// 0 when the library came with the request, 2 when it was there before, 3 when it did not come,
+// 4 when the check failed.
+TW_CHILD_TASK(FirstCheckInAFreshProcess) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "first-check";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    if (CurlIsLoaded()) {
+        return 2;
+    }
     LocalHttpServer server;
     server.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
     CheckRig rig(server.Base());
-    EXPECT_FALSE(CurlIsLoaded());
-    rig.check.Run("1.15");
-    EXPECT_TRUE(CurlIsLoaded());
-    EXPECT_TRUE(rig.trail.contains("Get Succeeded")) << rig.trail.join('|').toStdString();
+    rig.check.Run(args.value(0));
+    if (!CurlIsLoaded()) {
+        return 3;
+    }
+    return rig.trail.contains("Get Succeeded") ? 0 : 4;
+}
+
+// The network libraries are loaded by the first request, not with the program; a check made
+// before any request gets the same texts as any other. (In a process of its own: any earlier
+// check in this one has loaded them already.)
+TEST(VersionCheck, TheFirstRequestLoadsTheNetworkLibrary) {
+    auto child = test::StartChildTask("FirstCheckInAFreshProcess", {"1.15"});
+    ASSERT_TRUE(child->waitForFinished(60000));
+    EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
 }
 
 // A 404: the status panel says "Object Not Found", then "Get Failed".
