@@ -152,6 +152,7 @@ void TFilePane::listFolder(const QString& folder, bool again) {
     // to it visible in the others, and a fresh one reads the folder anew.
     QFileSystemModel* old = fileModel_;
     fileModel_ = new QFileSystemModel(this);
+    UseNameIcons(*fileModel_);  // never opens the files it lists
     // All files, those whose names begin with a dot (".htaccess") too.
     fileModel_->setFilter(QDir::Files | QDir::Hidden);
     fileModel_->setReadOnly(true);

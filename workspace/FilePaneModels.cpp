@@ -1,10 +1,82 @@
 #include "workspace/FilePaneModels.h"
 
 #include <QDir>
+#include <QHash>
+#include <QIcon>
+#include <QMimeDatabase>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <utility>
 
 namespace tw {
+
+namespace {
+
+// The icons found for each type, shared by the model's reading thread and the window's.
+struct IconCache {
+    QMutex mutex;
+    QHash<QString, QIcon> byType;
+};
+
+IconCache& Icons() {
+    static auto* cache = new IconCache;  // lives as long as the program
+    return *cache;
+}
+
+QMimeType TypeByName(const QFileInfo& info) {
+    return QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+}
+
+}  // namespace
+
+TNameIcons::TNameIcons()
+    : folder_(QFileIconProvider::icon(Folder)), file_(QFileIconProvider::icon(File)) {
+    // A folder's own icon would be read from a file inside it.
+    setOptions(DontUseCustomDirectoryIcons);
+}
+
+QIcon TNameIcons::icon(const QFileInfo& info) const {
+    if (info.isDir()) {
+        return folder_;
+    }
+    const QMimeType mime = TypeByName(info);
+    IconCache& cache = Icons();
+    QMutexLocker lock(&cache.mutex);
+    auto found = cache.byType.constFind(mime.name());
+    if (found == cache.byType.constEnd()) {
+        QIcon themed = QIcon::fromTheme(mime.iconName());
+        if (themed.isNull()) {
+            themed = QIcon::fromTheme(mime.genericIconName());
+        }
+        if (themed.isNull()) {
+            themed = file_;
+        }
+        found = cache.byType.insert(mime.name(), themed);
+    }
+    return *found;
+}
+
+QString TNameIcons::type(const QFileInfo& info) const {
+    if (info.isDir()) {
+        return QFileIconProvider::type(info);  // from the name and kind alone
+    }
+    const QMimeType mime = TypeByName(info);
+    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+}
+
+TNameIcons* TNameIcons::Shared() {
+    static auto* shared = new TNameIcons;  // lives as long as the program
+    return shared;
+}
+
+void UseNameIcons(QFileSystemModel& model) {
+    model.setIconProvider(TNameIcons::Shared());
+}
+
+TFolderModel::TFolderModel(QObject* parent) : QFileSystemModel(parent) {
+    UseNameIcons(*this);
+}
 
 int TFolderModel::columnCount(const QModelIndex& parent) const {
     return parent.column() > 0 ? 0 : 1;

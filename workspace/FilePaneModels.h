@@ -10,17 +10,45 @@
 // TFolderModel gives the folder tree its one column of names.
 
 #include <QAbstractProxyModel>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QIcon>
 #include <QList>
 #include <QPersistentModelIndex>
 
 namespace tw {
 
+// Icons and type names for the file pane by the file's name alone. Qt's own provider reads the
+// start of every file it shows to guess its type; reading a named pipe waits for a writer that
+// may never come (the window froze for good on a folder holding one, or whose parent folder
+// held one), and reading every file of a folder on a slow mount is slow. The file is never
+// opened: a folder gets the folder icon, a file the icon of the type its name suggests.
+class TNameIcons final : public QFileIconProvider {
+  public:
+    TNameIcons();
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override;
+    QString type(const QFileInfo& info) const override;
+
+    // The program's one provider, for every file system model of the file pane (it lives as
+    // long as the program: models hold it by pointer). Made on the window's thread.
+    static TNameIcons* Shared();
+
+  private:
+    // The style's folder and file icons, taken on the window's thread: the models ask for
+    // icons on their reading thread too.
+    QIcon folder_;
+    QIcon file_;
+};
+
+// A file system model for the file pane: the icons and types come from the names alone.
+void UseNameIcons(QFileSystemModel& model);
+
 // The folder tree's model: folders only, one column (the name).
 class TFolderModel : public QFileSystemModel {
     Q_OBJECT
   public:
-    using QFileSystemModel::QFileSystemModel;
+    explicit TFolderModel(QObject* parent = nullptr);
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
 };
 

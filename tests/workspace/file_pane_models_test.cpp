@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QPersistentModelIndex>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include "tests/support/ChildTask.h"
 #include "tests/support/Wait.h"
 #include "workspace/FilePaneModels.h"
 
@@ -120,6 +124,59 @@ TEST(FolderModel, OneColumnOfNames) {
     ASSERT_TRUE(test::WaitFor([&] { return folders.rowCount(top) == 1; }));
     EXPECT_EQ(folders.index(0, 0, top).data().toString(), "a");
     EXPECT_FALSE(folders.index(0, 1, top).isValid());
+}
+
+// In a process of its own, the folder tree and the file list show args[0]/sub, whose parent
+// args[0] holds a named pipe; both read everything about each entry they show, icons and type
+// names included. Exits with 0 when the tree shows the folder in sub and the list the page in
+// it with an icon and a type, 3 when they do not within five seconds.
+TW_CHILD_TASK(ShowAFolderNextToAPipe) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "pipe-folder";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    const QString folder = args.value(0) + "/sub";
+
+    TFolderModel folders;
+    folders.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    // Asks for everything of every entry, as the tree view does for the rows it shows.
+    QAbstractItemModelTester tester(&folders,
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    folders.setRootPath(folder);
+    const QModelIndex tree = folders.index(folder);
+
+    QFileSystemModel files;
+    UseNameIcons(files);
+    files.setFilter(QDir::Files | QDir::Hidden);
+    const QModelIndex list = files.setRootPath(folder);
+    const auto shown = [&] {
+        const QModelIndex page = files.index(0, 0, list);
+        return folders.rowCount(tree) == 1 && folders.index(0, 0, tree).data() == "inner" &&
+               files.rowCount(list) == 1 && page.data() == "page.html" &&
+               !page.data(Qt::DecorationRole).isNull() &&
+               !files.index(0, 2, list).data().toString().isEmpty();
+    };
+    return test::WaitFor(shown) ? 0 : 3;
+}
+
+// A named pipe next to the folder shown (a web folder in /tmp beside another program's pipe)
+// is never opened by the tree or the list: reading a pipe waits for a writer that never comes,
+// and the window froze for good.
+TEST(FolderFiles, ANamedPipeNearbyIsNeverRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sub/inner"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.html")).constData(), 0600), 0);
+    Write(dir.filePath("sub/page.html"));
+    auto child = test::StartChildTask("ShowAFolderNextToAPipe", {dir.path()});
+    const bool ended = child->waitForFinished(30000);
+    if (!ended) {
+        child->kill();
+        child->waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the models froze on the named pipe";
+    EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
 }
 
 }  // namespace
