@@ -42,7 +42,6 @@ class TTrayIcon : public QObject {
     // The icon is in a tray now: asked for, with a picture, and a tray exists.
     bool IconShown() const;
     void SetLeftClickRestores(bool restores) { leftClickRestores_ = restores; }
-    bool LeftClickRestores() const { return leftClickRestores_; }
 
     // Whether the desktop offers a system tray now (the real check unless replaced).
     bool TrayAvailable() const;

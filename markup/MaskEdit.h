@@ -29,7 +29,6 @@ class TMaskEdit : public QLineEdit {
     // Writes a number into the places (right-aligned in a right-aligned field).
     void SetValue(int value);
 
-    int Places() const { return places_; }
     bool IsComplete() const;
     // True when complete; otherwise shows the error box, puts the focus here and says false.
     bool ValidateEdit();

@@ -22,8 +22,6 @@ class TfrmCharMap : public TTagDialog {
     explicit TfrmCharMap(QWidget* parent = nullptr);
     ~TfrmCharMap() override;
 
-    // The reference Okay writes; it survives closing the window (empty before any click).
-    QString ChosenReference() const { return chosen_; }
     // The list entry in `row`, its control character included ("9: [tab]" and a tab).
     QString Entry(int row) const;
 

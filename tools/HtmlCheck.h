@@ -36,9 +36,6 @@ class THtmlCheck : public QObject {
     // `document` has unsaved changes.
     void Run(const TMemoSource* document, const QString& documentPath);
 
-    // The file of the last run (empty before the first).
-    QString CheckedFile() const { return checkedFile_; }
-
     // The position named by the pane's line `line` (from 0), if it names one.
     std::optional<ReportPosition> PositionAtPaneLine(int line) const;
 

@@ -325,10 +325,7 @@ QString THttpClient::setRequestOptions(Transfer& t) const {
     return refused;
 }
 
-bool THttpClient::Get(const QString& url) {
-    if (loop_) {
-        return false;  // one request at a time
-    }
+void THttpClient::resetForRequest() {
     body_.clear();
     replyNumber_ = 0;
     statusText_.clear();
@@ -339,14 +336,15 @@ bool THttpClient::Get(const QString& url) {
     notSent_ = true;  // until the request is on its way
     aborted_ = false;
     done_ = false;
+}
 
+std::unique_ptr<THttpClient::Transfer> THttpClient::prepareTransfer(const QString& url) {
     // libcurl (and the TLS library under it) is loaded by the first request, not at start-up.
     QString loadError;
     const CurlLibrary* library = library_ ? library_ : LoadCurl(&loadError);
     if (!library) {
         errorText_ = QStringLiteral("The HTTP client could not be set up: %1").arg(loadError);
-        emit Failure(Command::Get);
-        return false;
+        return nullptr;
     }
     const CurlLibrary& curl = *library;
     auto transfer = std::make_unique<Transfer>(this, curl);
@@ -362,29 +360,27 @@ bool THttpClient::Get(const QString& url) {
     t.easy = curl.easy_init();
     if (!t.multi || !t.easy) {
         errorText_ = QStringLiteral("The HTTP client could not be set up.");
-        emit Failure(Command::Get);
-        return false;
+        return nullptr;
     }
-
     const QString refused = setRequestOptions(t);
     if (!refused.isEmpty()) {
         // A request that cannot be made as safely as asked is not made at all.
         errorText_ = refused;
-        transfer.reset();
-        emit Failure(Command::Get);
-        return false;
+        return nullptr;
     }
-
     curl.multi_setopt(t.multi, CURLMOPT_SOCKETFUNCTION, &Transfer::OnSocket);
     curl.multi_setopt(t.multi, CURLMOPT_SOCKETDATA, &t);
     curl.multi_setopt(t.multi, CURLMOPT_TIMERFUNCTION, &Transfer::OnTimer);
     curl.multi_setopt(t.multi, CURLMOPT_TIMERDATA, &t);
+    return transfer;
+}
 
+void THttpClient::waitForTransfer(Transfer& t) {
     notSent_ = false;
     transfer_ = &t;
     QEventLoop loop;
     loop_ = &loop;
-    curl.multi_add_handle(t.multi, t.easy);  // sets the first timer: the work starts in the loop
+    t.curl.multi_add_handle(t.multi, t.easy);  // sets the first timer: the work starts in the loop
     if (!done_) {
         loop.exec();
     }
@@ -393,20 +389,26 @@ bool THttpClient::Get(const QString& url) {
     if (!done_) {
         aborted_ = true;  // the loop ended from outside (the program is quitting)
     }
-
-    const CURLcode result = aborted_ ? CURLE_ABORTED_BY_CALLBACK : t.result;
-    const bool wasDone = done_;
-    const QString detail = QString::fromLocal8Bit(t.error);
     transfer_ = nullptr;
-    // Cleaning up closes the connection (Disconnect) before the ending event.
-    transfer.reset();
+}
 
-    bool ok = false;
+struct THttpClient::Outcome {
+    CURLcode result;
+    QString detail;  // libcurl's own words, when it left any
+    const CurlLibrary& curl;
+};
+
+bool THttpClient::judgeOutcome(const Outcome& outcome) {
+    const CURLcode result = outcome.result;
     if (aborted_) {
         errorText_ = QStringLiteral("The request was cancelled.");
         body_.clear();
-    } else if (!wasDone || result != CURLE_OK) {
-        errorText_ = detail.isEmpty() ? QString::fromLatin1(curl.easy_strerror(result)) : detail;
+        return false;
+    }
+    if (!done_ || result != CURLE_OK) {
+        errorText_ = outcome.detail.isEmpty()
+                         ? QString::fromLatin1(outcome.curl.easy_strerror(result))
+                         : outcome.detail;
         if (bodyTooLong_) {
             errorText_ = QStringLiteral("The reply was longer than %1 bytes.").arg(maxBody_);
             body_.clear();
@@ -417,11 +419,33 @@ bool THttpClient::Get(const QString& url) {
         } else if (result == CURLE_COULDNT_CONNECT) {
             emit ConnectionFailed();
         }
-    } else if (replyNumber_ >= 400) {
-        errorText_ = statusText_;
-    } else {
-        ok = true;
+        return false;
     }
+    if (replyNumber_ >= 400) {
+        errorText_ = statusText_;
+        return false;
+    }
+    return true;
+}
+
+bool THttpClient::Get(const QString& url) {
+    if (loop_) {
+        return false;  // one request at a time
+    }
+    resetForRequest();
+    std::unique_ptr<Transfer> transfer = prepareTransfer(url);
+    if (!transfer) {
+        emit Failure(Command::Get);
+        return false;
+    }
+    waitForTransfer(*transfer);
+
+    const Outcome outcome{aborted_ ? CURLE_ABORTED_BY_CALLBACK : transfer->result,
+                          QString::fromLocal8Bit(transfer->error), transfer->curl};
+    // Cleaning up closes the connection (Disconnect) before the ending event.
+    transfer.reset();
+
+    const bool ok = judgeOutcome(outcome);
     if (ok) {
         emit Success(Command::Get);
     } else {

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QEventLoop;
 class QSocketNotifier;
 class QTimer;
@@ -75,7 +77,6 @@ class THttpClient : public QObject {
     // a time-out or Abort(). Redirects are followed. A GET while one waits returns false, and
     // so does one whose options libcurl refuses (nothing is sent then; ErrorText says which).
     bool Get(const QString& url);
-    bool Busy() const { return loop_ != nullptr; }
     // Ends a waiting GET at once (it returns false); nothing when none waits. A GET whose
     // wait is ended from outside (the program quits) counts as aborted too.
     void Abort();
@@ -119,6 +120,14 @@ class THttpClient : public QObject {
     void startTimer(long milliseconds);
     // Sets every option of the request; the reason when libcurl refused one, else empty.
     QString setRequestOptions(Transfer& transfer) const;
+    // The steps of Get(): forget the last exchange; load libcurl and set the request up
+    // (nullptr, with ErrorText set, when it cannot be sent); wait in a nested event loop
+    // until it ends; and read its end into ErrorText (true: a good reply).
+    void resetForRequest();
+    std::unique_ptr<Transfer> prepareTransfer(const QString& url);
+    void waitForTransfer(Transfer& transfer);
+    struct Outcome;  // how libcurl ended the transfer, kept past its clean-up
+    bool judgeOutcome(const Outcome& outcome);
 
     int timeoutMs_ = 360000;
     QString proxyHost_;

@@ -38,6 +38,13 @@ QString ThankYouText() {
     return QStringLiteral("Thank you for using Tagwright...");
 }
 
+QString FailedCheckText(const QString& cause) {
+    if (cause.isEmpty()) {
+        return ThankYouText();
+    }
+    return ThankYouText() + QStringLiteral(" The check failed: ") + cause;
+}
+
 QString PacketRecvdText(qint64 received, qint64 expected) {
     if (expected > 0) {
         return QString::number(received) + QStringLiteral(" of ") + QString::number(expected) +
@@ -145,7 +152,9 @@ void TVersionCheck::Run(const QString& ownVersion) {
         } else {
             Prompts::get().message(VersionErrorMessage());
         }
-        status_(ThankYouText());
+        // A request that went out and failed: the thank-you text, then why, since the message
+        // box says only to try again.
+        status_(ok || client_.NotSent() ? ThankYouText() : FailedCheckText(client_.ErrorText()));
         if (repaint_) {
             repaint_();
         }

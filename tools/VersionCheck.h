@@ -37,6 +37,9 @@ int CompareVersionTexts(const QString& a, const QString& b);
 QString VersionMessage(const QString& own, const QString& latest);
 QString VersionErrorMessage();  // no marker in the reply
 QString ThankYouText();
+// The status panel's last text after a request that failed: the thank-you text followed by
+// the client's reason (the thank-you text alone when there is none).
+QString FailedCheckText(const QString& cause);
 
 // The status panel text of each client event.
 QString PacketRecvdText(qint64 received, qint64 expected);

@@ -44,8 +44,7 @@ class TFilePane : public QObject {
 
     QMenu* PopupMenu() const { return PupRFlistbox1; }
     QFileSystemModel* FolderModel() const { return folderModel_; }
-    QFileSystemModel* FileModel() const { return fileModel_; }  // the list's files, read here
-    TFolderFiles* ListModel() const { return listModel_; }      // what the list shows
+    TFolderFiles* ListModel() const { return listModel_; }  // what the list shows
 
     // The message when nothing is selected to open.
     static const QString kSelectFile;

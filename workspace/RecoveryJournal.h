@@ -112,9 +112,6 @@ class TRecoveryJournal : public QObject {
 
     // The file of one slot's journal.
     QString FileOf(int slot) const;
-    // Why journals cannot be written, once they could not (empty while all is well).
-    QString Problem() const { return problem_; }
-
   signals:
     // Journals could not be written: said once, with the reason.
     void problem(const QString& text);

@@ -75,6 +75,9 @@ TEST(VersionText, EventTexts) {
     EXPECT_EQ(PacketRecvdText(70000, -1).toStdString(), "70000 bytes retrieved...");
     EXPECT_EQ(StatusEventText("HTTP/1.1 200 OK", 200).toStdString(), "Status = HTTP/1.1 200 OK");
     EXPECT_EQ(StatusEventText("HTTP/1.1 404 Not Found", 404).toStdString(), "Object Not Found");
+    EXPECT_EQ(FailedCheckText("").toStdString(), "Thank you for using Tagwright...");
+    EXPECT_EQ(FailedCheckText("The request was cancelled.").toStdString(),
+              "Thank you for using Tagwright... The check failed: The request was cancelled.");
     const char* words[] = {"Get",  "Options", "Head", "Post",   "Put",   "Patch",  "Copy",
                            "Move", "Delete",  "Link", "UnLink", "Trace", "Wrapped"};
     for (int i = 0; i < THttpClient::kCommands; ++i) {
@@ -168,8 +171,11 @@ TEST(VersionCheck, AgainstALocalServer) {
             ASSERT_FALSE(rig.prompts.shown.isEmpty());
             EXPECT_EQ(rig.prompts.shown.first().what.toStdString(), "beep") << c.name;
         }
+        // A request that failed adds its reason after the thank-you text.
         EXPECT_EQ(rig.trail.value(rig.trail.size() - 1).toStdString(),
-                  "Thank you for using Tagwright...")
+                  c.beep
+                      ? "Thank you for using Tagwright... The check failed: HTTP/1.1 404 Not Found"
+                      : "Thank you for using Tagwright...")
             << c.name;
         EXPECT_EQ(rig.repaints, 1) << c.name;
         EXPECT_TRUE(rig.client.Body().isEmpty()) << c.name;  // nothing left for the next check
@@ -265,7 +271,10 @@ TEST(VersionCheck, RefusedPort) {
     EXPECT_EQ(rig.prompts.count("beep"), 1);
     EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
               "Error retrieving version #.  Please try again later.");
-    EXPECT_EQ(rig.trail.last().toStdString(), "Thank you for using Tagwright...");
+    // The status panel says why, after the thank-you text.
+    EXPECT_TRUE(rig.trail.last().startsWith("Thank you for using Tagwright... The check failed: "))
+        << rig.trail.last().toStdString();
+    EXPECT_TRUE(rig.trail.last().contains("onnect")) << rig.trail.last().toStdString();
 }
 
 // A host name that cannot be used: "Invalid host...", a beep and the error message.
@@ -293,6 +302,8 @@ TEST(VersionCheck, ServerThatNeverAnswersTimesOut) {
     EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
               "Error retrieving version #.  Please try again later.");
     EXPECT_TRUE(rig.trail.contains("Get Failed"));
+    EXPECT_TRUE(rig.trail.last().contains("imeout") || rig.trail.last().contains("timed out"))
+        << rig.trail.last().toStdString();
 }
 
 // A body without end: reading stops at 64 KiB and the check fails.
@@ -308,6 +319,9 @@ TEST(VersionCheck, HugeBodyStopsAt64KiB) {
     EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
               "Error retrieving version #.  Please try again later.");
     EXPECT_TRUE(rig.trail.contains("Get Failed"));
+    EXPECT_EQ(rig.trail.last().toStdString(),
+              "Thank you for using Tagwright... The check failed: The reply was longer than 65536 "
+              "bytes.");
 }
 
 // With authentication on, a plain-HTTP server that asks for Basic gets no password: Basic would
