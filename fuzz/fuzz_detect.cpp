@@ -3,8 +3,8 @@
 // parser of the picture helper's replies. Metafiles are detected but not decoded here: the
 // program reads them in the helper process, and fuzz_wmf and fuzz_emf cover their readers.
 #include "fuzz/FuzzCommon.h"
-#include "markup/PictureDecoders.h"
-#include "markup/PictureHelperProtocol.h"
+#include "pictures/PictureDecoders.h"
+#include "pictures/PictureHelperProtocol.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tw::fuzz::StartQt();

@@ -1,6 +1,6 @@
 // libFuzzer target: the JPEG decoder on any bytes, with the preview's own clip.
 #include "fuzz/FuzzCommon.h"
-#include "markup/PictureDecoders.h"
+#include "pictures/PictureDecoders.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tw::fuzz::StartQt();

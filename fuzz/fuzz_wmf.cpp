@@ -3,7 +3,7 @@
 // the file itself.
 #include "fuzz/FuzzCommon.h"
 #include "fuzz/MetafileBuilder.h"
-#include "markup/PictureDecoders.h"
+#include "pictures/PictureDecoders.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tw::fuzz::StartQt();

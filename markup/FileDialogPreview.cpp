@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include "markup/PictureLoader.h"
+#include "pictures/PictureLoader.h"
 
 namespace tw {
 

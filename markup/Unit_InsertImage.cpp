@@ -11,7 +11,7 @@
 #include "base/Prompts.h"
 #include "markup/FileDialogPreview.h"
 #include "markup/InsertMarkup.h"
-#include "markup/PictureLoader.h"
+#include "pictures/PictureLoader.h"
 #include "markup/RelativePath.h"
 #include "markup/TagMarkup.h"
 #include "markup/UpDown.h"

@@ -246,7 +246,8 @@ TEST(PlainTextSources, TheCheckTellsPlainFromGuessed) {
 // No label, box or tool tip of the program shows outside text in Qt's guessed format.
 TEST(PlainTextSources, OutsideTextGoesThroughTheHelper) {
     const QDir root(QStringLiteral(TW_SOURCE_DIR));
-    const QStringList areas = {"app", "base", "markup", "prefs", "settings", "tools", "workspace"};
+    const QStringList areas = {"app",   "base",     "markup", "pictures",
+                               "prefs", "settings", "tools",  "workspace"};
     QHash<QString, QString> sources;
     QSet<QString> labels;
     for (const QString& area : areas) {

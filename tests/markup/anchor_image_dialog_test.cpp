@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 #include "base/Prompts.h"
-#include "markup/PictureLoader.h"
+#include "pictures/PictureLoader.h"
 #include "markup/UpDown.h"
 #include "markup/Unit_InsertImage.h"
 #include "markup/Unit_frmAnchor.h"

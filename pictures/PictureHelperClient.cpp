@@ -1,5 +1,5 @@
 // Reading a picture file for the program: JPEG, GIF, BMP and ICO in this process, metafiles in
-// the helper program (markup/PictureHelperMain.cpp), which runs in its box with a bare
+// the helper program (pictures/PictureHelperMain.cpp), which runs in its box with a bare
 // environment, while the window stays painted and a long read can be cancelled.
 // The helper and the fuzz targets do not take this file: they decode everything in process.
 
@@ -11,9 +11,9 @@
 #include <QProcessEnvironment>
 
 #include "base/WaitProgress.h"
-#include "markup/PictureDecoders.h"
-#include "markup/PictureHelperProtocol.h"
-#include "markup/PictureLoader.h"
+#include "pictures/PictureDecoders.h"
+#include "pictures/PictureHelperProtocol.h"
+#include "pictures/PictureLoader.h"
 
 namespace tw {
 

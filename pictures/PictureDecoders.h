@@ -7,7 +7,7 @@
 #include <QSize>
 #include <QString>
 
-#include "markup/PictureLoader.h"
+#include "pictures/PictureLoader.h"
 
 namespace tw {
 

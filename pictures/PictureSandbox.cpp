@@ -1,4 +1,4 @@
-#include "markup/PictureSandbox.h"
+#include "pictures/PictureSandbox.h"
 
 #include <fcntl.h>
 #include <linux/audit.h>

@@ -27,9 +27,9 @@
 #include <functional>
 
 #include "base/WaitProgress.h"
-#include "markup/PictureDecoders.h"
-#include "markup/PictureHelperProtocol.h"
-#include "markup/PictureLoader.h"
+#include "pictures/PictureDecoders.h"
+#include "pictures/PictureHelperProtocol.h"
+#include "pictures/PictureLoader.h"
 
 namespace tw {
 namespace {

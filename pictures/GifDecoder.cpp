@@ -9,7 +9,7 @@
 
 #include <QImage>
 
-#include "markup/PictureDecoders.h"
+#include "pictures/PictureDecoders.h"
 
 namespace tw {
 

@@ -1,7 +1,7 @@
 // tagwright-picture-helper: reads one picture from standard input and writes its size and
 // preview to standard output (see PictureHelperProtocol.h). The editor runs the metafile
 // readers here, so a file that makes them crash or run away costs only this process, and the
-// process can neither reach the network nor write a file (markup/PictureSandbox.h).
+// process can neither reach the network nor write a file (pictures/PictureSandbox.h).
 //   tagwright-picture-helper <format> <clip width> <clip height>
 //   tagwright-picture-helper --probe-sandbox <folder>
 // The second form sets itself up the same way, then tries what the box forbids and writes
@@ -22,9 +22,9 @@
 #include <QFile>
 #include <QGuiApplication>
 
-#include "markup/PictureDecoders.h"
-#include "markup/PictureHelperProtocol.h"
-#include "markup/PictureSandbox.h"
+#include "pictures/PictureDecoders.h"
+#include "pictures/PictureHelperProtocol.h"
+#include "pictures/PictureSandbox.h"
 
 extern char** environ;
 

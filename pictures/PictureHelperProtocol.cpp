@@ -1,10 +1,10 @@
-#include "markup/PictureHelperProtocol.h"
+#include "pictures/PictureHelperProtocol.h"
 
 #include <cstring>
 
 #include <QList>
 
-#include "markup/PictureDecoders.h"
+#include "pictures/PictureDecoders.h"
 
 namespace tw {
 

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 
-#include "markup/PictureDecoders.h"
+#include "pictures/PictureDecoders.h"
 
 namespace tw {
 

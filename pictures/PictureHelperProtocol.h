@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QSize>
 
-#include "markup/PictureLoader.h"
+#include "pictures/PictureLoader.h"
 
 namespace tw {
 

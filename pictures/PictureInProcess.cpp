@@ -1,7 +1,7 @@
 // Decoding every format in this process, metafiles included: the picture helper program and
 // the fuzz targets. The editor itself never names this, so the metafile libraries stay out of
 // its process.
-#include "markup/PictureDecoders.h"
+#include "pictures/PictureDecoders.h"
 
 namespace tw {
 

@@ -24,8 +24,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "markup/PictureDecoders.h"
-#include "markup/PictureHelperProtocol.h"
+#include "pictures/PictureDecoders.h"
+#include "pictures/PictureHelperProtocol.h"
 
 namespace tw {
 namespace {

@@ -10,7 +10,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 
-#include "markup/PictureDecoders.h"
+#include "pictures/PictureDecoders.h"
 
 // After Qt: libwmf's headers define short macro names that would clash with Qt's.
 #include <libwmf/api.h>

@@ -1,10 +1,10 @@
-#include "markup/PictureLoader.h"
+#include "pictures/PictureLoader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "markup/PictureDecoders.h"
-#include "markup/PictureHelperProtocol.h"
+#include "pictures/PictureDecoders.h"
+#include "pictures/PictureHelperProtocol.h"
 
 namespace tw {
 

@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "markup/PictureDecoders.h"
+#include "pictures/PictureDecoders.h"
 
 namespace tw {
 
