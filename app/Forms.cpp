@@ -40,13 +40,12 @@ namespace tw {
 
 namespace {
 
-const QString kHistoryName = QStringLiteral("ClipboardHistory");
-
-using Maker = std::function<QWidget*(TForm1&)>;
+// A window's maker gets the main window and the clipboard history the program collects.
+using Maker = std::function<QWidget*(TForm1&, TClipboardHistory&)>;
 
 template <typename Window>
 Maker Make() {
-    return [](TForm1&) -> QWidget* { return new Window(); };
+    return [](TForm1&, TClipboardHistory&) -> QWidget* { return new Window(); };
 }
 
 // Tells "Text Box" from "Hidden Text" and "Option Box" from "Check Box": the window learns
@@ -64,7 +63,7 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
         {"TfrmAbout", Make<TfrmAbout>()},
         {"TfrmConnectPref", Make<TfrmConnectPref>()},
         {"TfrmPref",
-         [](TForm1& main) -> QWidget* {
+         [](TForm1& main, TClipboardHistory&) -> QWidget* {
              auto* preferences = new TfrmPref();
              preferences->SetEditor(main.View());
              return preferences;
@@ -83,9 +82,7 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
         {"TfrmCBtn", Make<TfrmCBtn>()},
         {"TfrmColorW", Make<TfrmColorW>()},
         {"TfrmClipbrd",
-         [](TForm1& main) -> QWidget* {
-             return new TfrmClipbrd(main.findChild<TClipboardHistory*>(kHistoryName));
-         }},
+         [](TForm1&, TClipboardHistory& history) -> QWidget* { return new TfrmClipbrd(history); }},
         {"TfrmTags", Make<TfrmTags>()},
         {"TfrmWizzy", Make<TfrmWizzy>()},
     };
@@ -113,11 +110,13 @@ std::unique_ptr<TForm1> CreateForms() {
     // What the program does from the start whether or not a window shows it: the clipboard
     // history collects every copy, and the Custom page of the tag toolbar works through the
     // custom button dialog.
+    // The history is a Qt child of the main window, so it outlives the history window.
     auto* history = new TClipboardHistory(QGuiApplication::clipboard(), nullptr, form);
-    history->setObjectName(kHistoryName);
+    history->setObjectName(QStringLiteral("ClipboardHistory"));
     for (const auto& [name, make] : Makers()) {
-        form->RegisterWindow(QLatin1String(name),
-                             [form, make = make] { return Adopt(*form, make(*form)); });
+        form->RegisterWindow(QLatin1String(name), [form, history, make = make] {
+            return Adopt(*form, make(*form, *history));
+        });
     }
     auto* customButtons = qobject_cast<TfrmCBtn*>(form->Window(QStringLiteral("TfrmCBtn")));
     customButtons->SetToolbar(form->TagToolbar());

@@ -59,7 +59,7 @@ void Step(const QString& key, const std::function<void()>& step) {
 }  // namespace
 
 void TForm1::FormCreate() {
-    tray_ = new TTrayIcon(this, this);
+    tray_ = std::make_unique<TTrayIcon>(this);
     tray_->SetTip(QCoreApplication::applicationName());
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull()) {
@@ -213,8 +213,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::FormDestroy() {
-    delete tray_;
-    tray_ = nullptr;
+    tray_.reset();
 }
 
 }  // namespace tw

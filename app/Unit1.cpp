@@ -56,12 +56,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     buildTrayMenu();
     keepShortcutsFromEditor();
 
-    for (int i = 0; i < 4; ++i) {
-        sources_[static_cast<size_t>(i)] =
-            new TMemoSource(DCMemo1, QStringLiteral("MemoSource%1").arg(i + 1), this);
+    std::array<TMemoSource*, 4> buffers{};
+    for (size_t i = 0; i < sources_.size(); ++i) {
+        sources_[i] =
+            std::make_unique<TMemoSource>(DCMemo1, QStringLiteral("MemoSource%1").arg(i + 1));
+        buffers[i] = sources_[i].get();
     }
-    slots_ = new TDocumentSlots(*DCMemo1, sources_, *Tab95Control1, *StatusBar1, this);
-    files_ = new TFileCommands(*slots_, this);
+    slots_ = std::make_unique<TDocumentSlots>(*DCMemo1, buffers, *Tab95Control1, *StatusBar1);
+    files_ = std::make_unique<TFileCommands>(*slots_);
     editor_ = new TEditorCommands(*slots_, this, this);
     filePane_ = new TFilePane(*RzDirTree1, *RFListBox1, *files_, this);
     // The slots answer the tab control (Tab95Control1Change, Tab95Control1MouseMove) and the
@@ -94,24 +96,25 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     FormCreate();
 }
 
+// The owning members go after this, in the reverse order of their declaration.
 TForm1::~TForm1() {
-    // The other windows go first: they may use what this window owns.
-    for (auto it = madeOrder_.crbegin(); it != madeOrder_.crend(); ++it) {
-        delete windows_.value(*it);
-    }
-    windows_.clear();
-    makers_.clear();
     FormDestroy();
-    // The buffers before the view: a buffer lets go of the view it is shown in.
-    delete files_;
-    delete slots_;
-    for (TMemoSource*& source : sources_) {
-        delete source;
-        source = nullptr;
-    }
     if (Prompts::dialogParent() == this) {
         Prompts::setDialogParent(nullptr);
     }
+}
+
+QWidget* TForm1::MadeWindows::Find(const QString& windowClass) const {
+    for (const auto& [name, window] : made_) {
+        if (name == windowClass) {
+            return window.get();
+        }
+    }
+    return nullptr;
+}
+
+void TForm1::MadeWindows::Add(const QString& windowClass, QWidget* window) {
+    made_.emplace_back(windowClass, std::unique_ptr<QWidget>(window));
 }
 
 void TForm1::RegisterWindow(const QString& windowClass, WindowMaker make) {
@@ -122,7 +125,7 @@ void TForm1::RegisterWindow(const QString& windowClass, WindowMaker make) {
 }
 
 QWidget* TForm1::Window(const QString& windowClass) const {
-    if (QWidget* made = windows_.value(windowClass)) {
+    if (QWidget* made = windows_.Find(windowClass)) {
         return made;
     }
     const auto maker = makers_.constFind(windowClass);
@@ -131,8 +134,7 @@ QWidget* TForm1::Window(const QString& windowClass) const {
     }
     QWidget* window = (*maker)();
     if (window) {
-        windows_.insert(windowClass, window);
-        madeOrder_.append(windowClass);
+        windows_.Add(windowClass, window);
     }
     return window;
 }

@@ -3,7 +3,9 @@
 // view with its four document buffers and tabs, the results pane, the status bar and the tray
 // icon. Every handler is a thin forwarder to the piece that owns the work (document slots and
 // file commands, the tag toolbar, the tools). The window owns all of these for the life of the
-// program, and the program's other windows too (see Forms.h), which it frees first.
+// program, and the program's other windows too (see Forms.h). Its widgets and helpers are Qt
+// children; the document buffers, the slots, the file commands, the tray icon and the other
+// windows are owning members, which go first, in the reverse order of their making.
 
 #include <QHash>
 #include <QMainWindow>
@@ -12,6 +14,9 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -51,9 +56,9 @@ class TForm1 : public QMainWindow {
 
     // --- the parts the window owns ---
     TDCMemo* View() const { return DCMemo1; }
-    TMemoSource* Source(int slot) const { return sources_[static_cast<size_t>(slot)]; }
-    TDocumentSlots* Slots() const { return slots_; }
-    TFileCommands* Files() const { return files_; }
+    TMemoSource* Source(int slot) const { return sources_[static_cast<size_t>(slot)].get(); }
+    TDocumentSlots* Slots() const { return slots_.get(); }
+    TFileCommands* Files() const { return files_.get(); }
     TEditorCommands* EditorCommands() const { return editor_; }
     TFilePane* FilePane() const { return filePane_; }
     TStatusBar* StatusBar() const { return StatusBar1; }
@@ -65,7 +70,7 @@ class TForm1 : public QMainWindow {
     QTreeView* FolderTree() const { return RzDirTree1; }
     QSplitter* MainSplitter() const { return RzSplitter1; }       // file pane | editor
     QSplitter* EditorSplitter() const { return RzSplitErrMemo; }  // editor / results pane
-    TTrayIcon* Tray() const { return tray_; }
+    TTrayIcon* Tray() const { return tray_.get(); }
     // A menu or toolbar action by its object name ("mnuSave1", "tbtnNew"), or nullptr.
     QAction* Action(const QString& objectName) const;
 
@@ -88,7 +93,7 @@ class TForm1 : public QMainWindow {
     void RegisterWindow(const QString& windowClass, WindowMaker make);
     QWidget* Window(const QString& windowClass) const;
     // Whether the window has been made yet (looking it up with Window would make it).
-    bool HasMadeWindow(const QString& windowClass) const { return windows_.contains(windowClass); }
+    bool HasMadeWindow(const QString& windowClass) const { return windows_.Find(windowClass); }
     QStringList WindowClasses() const { return windowOrder_; }
     // The custom button dialog, whose buttons the first show builds last.
     void SetCustomButtonsDialog(TfrmCBtn* dialog) { customButtons_ = dialog; }
@@ -223,25 +228,48 @@ class TForm1 : public QMainWindow {
     QPlainTextEdit* RzMemo1 = nullptr;
     QMenu* pmnRight = nullptr;
 
-    std::array<TMemoSource*, 4> sources_{};
-    TDocumentSlots* slots_ = nullptr;
-    TFileCommands* files_ = nullptr;
+    // Qt children of the window, freed after the owning members below.
     TEditorCommands* editor_ = nullptr;
     TFilePane* filePane_ = nullptr;
-    TTrayIcon* tray_ = nullptr;
-    TfrmCBtn* customButtons_ = nullptr;
+    TfrmCBtn* customButtons_ = nullptr;  // one of the windows below
     TFileDrop* fileDrop_ = nullptr;
-
     QHash<QString, WindowMaker> makers_;
-    QStringList windowOrder_;                   // registration order
-    mutable QHash<QString, QWidget*> windows_;  // the windows made so far
-    mutable QStringList madeOrder_;             // in the order they were made
+    QStringList windowOrder_;  // registration order
     THtmlCheck* htmlCheck_ = nullptr;
     THttpClient* NMHTTP1 = nullptr;
     TVersionCheck* versionCheck_ = nullptr;
     QString proxyHost_;
     int proxyPort_ = 0;
     bool firstShowDone_ = false;
+
+    // The other windows made so far, owned here and freed in the reverse order of their
+    // making. A window's Qt parent is this window only so that it stays with it on screen
+    // (the unique_ptr takes it from its parent when it goes).
+    class MadeWindows {
+      public:
+        MadeWindows() = default;
+        MadeWindows(const MadeWindows&) = delete;
+        MadeWindows& operator=(const MadeWindows&) = delete;
+        ~MadeWindows() {
+            while (!made_.empty()) {
+                made_.pop_back();
+            }
+        }
+        QWidget* Find(const QString& windowClass) const;
+        void Add(const QString& windowClass, QWidget* window);
+
+      private:
+        std::vector<std::pair<QString, std::unique_ptr<QWidget>>> made_;  // in making order
+    };
+
+    // The owning members, in the order they are made; they go in the reverse order, before
+    // the Qt children (the view among them). The buffers go last: a buffer lets go of the
+    // view it is shown in, and the slots and file commands work on the buffers.
+    std::array<std::unique_ptr<TMemoSource>, 4> sources_;
+    std::unique_ptr<TDocumentSlots> slots_;
+    std::unique_ptr<TFileCommands> files_;
+    std::unique_ptr<TTrayIcon> tray_;
+    mutable MadeWindows windows_;  // first to go: the windows may use all of the above
 };
 
 }  // namespace tw

@@ -18,20 +18,23 @@
 
 namespace tw {
 
-TfrmClipbrd::TfrmClipbrd(QWidget* parent) : TfrmClipbrd(nullptr, parent) {}
+TfrmClipbrd::TfrmClipbrd(QWidget* parent)
+    : TfrmClipbrd(std::make_unique<TClipboardHistory>(QGuiApplication::clipboard()), parent) {}
 
-TfrmClipbrd::TfrmClipbrd(TClipboardHistory* history, QWidget* parent)
-    : QWidget(parent, Qt::Window), history_(history), ownsHistory_(history == nullptr) {
+TfrmClipbrd::TfrmClipbrd(std::unique_ptr<TClipboardHistory> own, QWidget* parent)
+    : TfrmClipbrd(*own, parent) {
+    ownHistory_ = std::move(own);
+}
+
+TfrmClipbrd::TfrmClipbrd(TClipboardHistory& history, QWidget* parent)
+    : QWidget(parent, Qt::Window), history_(history) {
     setObjectName(QStringLiteral("frmClipbrd"));
     setWindowTitle(QStringLiteral("Tagwright - Clipboard History"));
 
     DCMemo1 = new TDCMemo(this);
     DCMemo1->setObjectName(QStringLiteral("DCMemo1"));
-    if (ownsHistory_) {
-        history_ = new TClipboardHistory(QGuiApplication::clipboard(), DCMemo1, this);
-    }
     // A history collected before this window existed comes into view with what it holds.
-    DCMemo1->AttachSource(&history_->Buffer());
+    DCMemo1->AttachSource(&history_.Buffer());
     // A plain white page in a fixed-pitch font, no gutter, margin or line numbers.
     DCMemo1->SetColor(Qt::white);
     DCMemo1->SetLineNumbers(false);
@@ -58,21 +61,16 @@ TfrmClipbrd::TfrmClipbrd(TClipboardHistory* history, QWidget* parent)
     resize(426, 275 + menuBar_->sizeHint().height());
 }
 
-TfrmClipbrd::~TfrmClipbrd() {
-    // The buffer lets go of the view before the view goes; a history this window was given
-    // keeps collecting without it.
-    if (ownsHistory_) {
-        delete history_;
-    }
-    history_ = nullptr;
-}
+// A history of its own goes before the view; a history this window was given keeps
+// collecting without it.
+TfrmClipbrd::~TfrmClipbrd() = default;
 
 TFindDialog* TfrmClipbrd::FindDialog() const {
     return find_;
 }
 
 TMemoSource& TfrmClipbrd::Buffer() {
-    return history_->Buffer();
+    return history_.Buffer();
 }
 
 void TfrmClipbrd::buildMenus() {
@@ -144,10 +142,10 @@ QAction* TfrmClipbrd::Action(const QString& objectName) const {
 // --- popup handlers: they act on the history buffer ---
 
 void TfrmClipbrd::mpumCut1Click() {
-    history_->CutToClipboard();
+    history_.CutToClipboard();
 }
 void TfrmClipbrd::mpumCopy1Click() {
-    history_->CopyToClipboard();
+    history_.CopyToClipboard();
 }
 void TfrmClipbrd::mpumPaste1Click() {
     Buffer().PasteFromClipboard();

@@ -5,12 +5,14 @@
 // find and find again. The history collects from the start of the program whether the window
 // exists, is shown or not; the window is shown on demand, hidden by File, Exit.
 //
-// Owns its view and menus, and the history unless it was given one that lives longer.
+// Owns its view and menus (Qt children), and a history of its own when it was given none.
 
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <memory>
 
 class QAction;
 class QKeyEvent;
@@ -30,10 +32,10 @@ class TfrmClipbrd : public QWidget {
     // A window with a history of its own, collecting from now on.
     explicit TfrmClipbrd(QWidget* parent = nullptr);
     // A window showing `history`, which outlives it.
-    explicit TfrmClipbrd(TClipboardHistory* history, QWidget* parent = nullptr);
+    explicit TfrmClipbrd(TClipboardHistory& history, QWidget* parent = nullptr);
     ~TfrmClipbrd() override;
 
-    TClipboardHistory& History() { return *history_; }
+    TClipboardHistory& History() { return history_; }
     TMemoSource& Buffer();
     TDCMemo* View() const { return DCMemo1; }
     QMenu* Popup() const { return PopupDCMemo; }
@@ -64,12 +66,14 @@ class TfrmClipbrd : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    TfrmClipbrd(std::unique_ptr<TClipboardHistory> own, QWidget* parent);
     void FormShow();
     void buildMenus();
 
+    // Goes before the view (a Qt child): its buffer lets go of the view first.
+    std::unique_ptr<TClipboardHistory> ownHistory_;  // empty when the history was given
+    TClipboardHistory& history_;
     TDCMemo* DCMemo1 = nullptr;
-    TClipboardHistory* history_ = nullptr;
-    bool ownsHistory_ = false;
     QMenuBar* menuBar_ = nullptr;
     QMenu* PopupDCMemo = nullptr;
     void findAccepted();

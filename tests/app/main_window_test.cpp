@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <vector>
 
 #include "app/TrayIcon.h"
 #include "markup/TagToolbar.h"
@@ -463,6 +466,44 @@ TEST(MainWindow, CloseEmptiesEveryBuffer) {
         EXPECT_EQ(main->Source(i)->Text().toStdString(), "") << i;
     }
     EXPECT_EQ(prompts.count("ask"), 4);
+}
+
+// Closing the program frees everything the main window owns, each part before what it uses:
+// the tray icon (FormDestroy), the other windows, the file commands, the slots, the buffers,
+// and the view last.
+TEST(MainWindow, TeardownFreesEachPartBeforeWhatItUses) {
+    test::InstallScriptedPrompts();
+    auto main = StartProgram();
+    main->ShowWindow(QStringLiteral("TfrmClipbrd"));
+    main->ShowWindow(QStringLiteral("TfrmAnchor"));
+    struct Part {
+        const char* name;
+        QPointer<QObject> object;
+    };
+    const std::vector<Part> parts = {
+        {"tray", main->Tray()},
+        {"TfrmAnchor", main->Window(QStringLiteral("TfrmAnchor"))},
+        {"TfrmClipbrd", main->Window(QStringLiteral("TfrmClipbrd"))},
+        {"TfrmCBtn", main->Window(QStringLiteral("TfrmCBtn"))},
+        {"files", main->Files()},
+        {"slots", main->Slots()},
+        {"MemoSource4", main->Source(3)},
+        {"MemoSource1", main->Source(0)},
+        {"view", main->View()},
+    };
+    QStringList gone;
+    for (const Part& part : parts) {
+        ASSERT_FALSE(part.object.isNull()) << part.name;
+        QObject::connect(part.object, &QObject::destroyed,
+                         [&gone, name = part.name] { gone << QLatin1String(name); });
+    }
+    main.reset();
+    for (const Part& part : parts) {
+        EXPECT_TRUE(part.object.isNull()) << part.name;
+    }
+    EXPECT_EQ(Text(gone),
+              "tray\nTfrmAnchor\nTfrmClipbrd\nTfrmCBtn\nfiles\nslots\nMemoSource4\n"
+              "MemoSource1\nview");
 }
 
 }  // namespace

@@ -311,7 +311,7 @@ TEST(ClipboardWindow, ShowsTheHistoryCollectedBeforeIt) {
     Clipboard().setText("tab\there\n");
     Clipboard().setText(QString(6 * 1024 * 1024, QLatin1Char('m')));
     EXPECT_FALSE(history.Buffer().IsAttached());
-    TfrmClipbrd window(&history);
+    TfrmClipbrd window(history);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(history.Buffer().IsAttached());
