@@ -48,7 +48,7 @@ void BM_FindAtTheEnd(benchmark::State& state) {
     e.doc->SetSearchText(QStringLiteral("</html>"));
     for (auto _ : state) {
         e.doc->SetCaret(0, 0);
-        benchmark::DoNotOptimize(e.doc->FindText());
+        benchmark::DoNotOptimize(tw::FindText(*e.doc, e.view->Search()));
     }
 }
 BENCHMARK(BM_FindAtTheEnd)->Arg(20000)->Arg(400000)->Unit(benchmark::kMillisecond);
@@ -63,7 +63,8 @@ void BM_ReplaceAll(benchmark::State& state) {
     for (auto _ : state) {
         e.doc->SetCaret(0, 0);
         e.doc->SetSearchText(QStringLiteral("<TD"));
-        const tw::ReplaceResult r = e.doc->Replace(QStringLiteral("<td"), true);
+        const tw::ReplaceResult r =
+            tw::ReplaceText(*e.doc, e.view->Search(), QStringLiteral("<td"), true);
         if (r.replaced != 2 * lines) {
             state.SkipWithError("not every cell was replaced");
             break;

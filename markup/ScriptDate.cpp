@@ -4,6 +4,7 @@
 
 #include "base/Prompts.h"
 #include "workspace/EditorAdapter.h"
+#include "workspace/EditorCommands.h"
 
 namespace tw {
 
@@ -52,6 +53,17 @@ const QStringList& ScriptDateHeadPiece() {
     return lines;
 }
 
+namespace {
+// A search for the tag with the settings the Find dialog keeps, as the editor's own searches
+// use them; what it found nothing of is told the user as any search's outcome.
+SearchResult FindHeadTag(TMemoSource& doc) {
+    doc.SetSearchText(kHeadTag);
+    const SearchResult found = FindText(doc, doc.View() ? doc.View()->Search() : SearchSettings{});
+    TellSearchOutcome(found);
+    return found;
+}
+}  // namespace
+
 void InsertScriptDate(TMemoSource& doc) {
     UndoGroup group(doc);
     const QStringList& display = ScriptDateDisplayPiece();
@@ -60,8 +72,7 @@ void InsertScriptDate(TMemoSource& doc) {
     // The display piece, just after the first "</HEAD>" from line 1 on.
     doc.SetCaretLine(1);
     const int firstLine = doc.CaretLine();
-    doc.SetSearchText(kHeadTag);
-    if (const SearchResult found = doc.FindText(); !found) {
+    if (const SearchResult found = FindHeadTag(doc); !found) {
         // The search has shown its notice; an error of the search itself (a marked-block
         // scope with no block marked) ends the command there.
         if (found.kind == SearchResult::Kind::NotFound) {
@@ -89,8 +100,7 @@ void InsertScriptDate(TMemoSource& doc) {
     // search starts on the line the first one started on: line 1, or line 0 of a page that
     // had one line only (line 1 would then miss the tag and leave half a script).
     doc.SetCaretLine(firstLine);
-    doc.SetSearchText(kHeadTag);
-    if (const SearchResult found = doc.FindText(); !found) {
+    if (const SearchResult found = FindHeadTag(doc); !found) {
         if (found.kind == SearchResult::Kind::NotFound) {
             Prompts::get().message(kHeadTagMissingShort);
         }

@@ -14,6 +14,7 @@
 
 #include "tools/ClipboardHistory.h"
 #include "workspace/EditorAdapter.h"
+#include "workspace/EditorCommands.h"
 #include "workspace/SearchDialogs.h"
 
 namespace tw {
@@ -168,7 +169,7 @@ void TfrmClipbrd::mpumFindNext1Click() {
         return;
     }
     Buffer().SetSearchText(lastSearch_);
-    Buffer().FindNext();
+    TellSearchOutcome(FindNext(Buffer(), DCMemo1->Search()));
 }
 
 void TfrmClipbrd::findAccepted() {
@@ -181,7 +182,7 @@ void TfrmClipbrd::findAccepted() {
     lastSearch_ = text;
     searched_ = WithHistory(searched_, text);
     Buffer().SetSearchText(text);
-    Buffer().FindText();
+    TellSearchOutcome(FindText(Buffer(), DCMemo1->Search()));
 }
 
 // --- the menu items only call the popup handlers ---

@@ -1,5 +1,5 @@
-// The document buffers (TMemoSource): every edit, caret move, search and load of a document.
-// The view (TDCMemo) lives in EditorAdapterView.cpp.
+// The document buffers (TMemoSource): every edit, caret move and load of a document. The view
+// (TDCMemo) lives in EditorAdapterView.cpp, the search in TextSearch.cpp.
 //
 // Scintilla works in UTF-8 byte positions; the program counts lines and columns in characters
 // (UTF-16 code units, as QString does). The conversions happen here and nowhere else. A caret
@@ -10,9 +10,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <regex>
 
-#include "base/Prompts.h"
 #include "workspace/TextCodec.h"
 
 namespace tw {
@@ -745,8 +743,8 @@ void TMemoSource::SwapDocument(TMemoSource& other) {
     std::swap(savedLine_, other.savedLine_);
     std::swap(savedColumn_, other.savedColumn_);
     std::swap(savedFirstVisible_, other.savedFirstVisible_);
-    std::swap(lastScopeStart_, other.lastScopeStart_);
-    std::swap(lastScopeEnd_, other.lastScopeEnd_);
+    std::swap(search_.scopeStart, other.search_.scopeStart);
+    std::swap(search_.scopeEnd, other.search_.scopeEnd);
     // The hidden editors changed owners: their modified signal must reach the new one.
     for (TMemoSource* s : {this, &other}) {
         if (s->hidden_) {
@@ -763,17 +761,7 @@ void TMemoSource::SwapDocument(TMemoSource& other) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Search
-
-void TMemoSource::SetSearchText(const QString& text) {
-    searchText_ = text;
-}
-SearchResult TMemoSource::FindText() {
-    return search(true, true);
-}
-SearchResult TMemoSource::FindNext() {
-    return search(false, true);
-}
+// The word a search offers first
 
 QString TMemoSource::WordAtCaret() const {
     if (HasBlock()) {
@@ -788,198 +776,6 @@ QString TMemoSource::WordAtCaret() const {
     const auto* p = reinterpret_cast<const char*>(
         sci(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
     return p ? QString::fromUtf8(p, to - from) : QString();
-}
-
-bool TMemoSource::searchScope(const SearchSettings& settings, bool fresh, long& start, long& end) {
-    const long length = sci(QsciScintillaBase::SCI_GETLENGTH);
-    start = 0;
-    end = length;
-    if (settings.scope != SearchSettings::Scope::MarkedBlock) {
-        return true;
-    }
-    if (fresh || lastScopeEnd_ < 0) {
-        const Spot anchor = anchorSpot(), caret = caretSpot();
-        if (anchor.pos == caret.pos) {
-            return false;
-        }
-        lastScopeStart_ = std::min(anchor.pos, caret.pos);
-        lastScopeEnd_ = std::max(anchor.pos, caret.pos);
-    }
-    start = std::min(lastScopeStart_, length);
-    end = std::min(lastScopeEnd_, length);
-    return true;
-}
-
-long TMemoSource::match(const SearchSettings& settings, long from, long to, long& matchEnd) const {
-    const QByteArray needle = searchText_.toUtf8();
-    if (needle.isEmpty()) {
-        return -1;
-    }
-    int flags = 0;
-    if (settings.caseSensitive) {
-        flags |= QsciScintillaBase::SCFIND_MATCHCASE;
-    }
-    if (settings.wholeWords) {
-        flags |= QsciScintillaBase::SCFIND_WHOLEWORD;
-    }
-    if (settings.regularExpression) {
-        flags |= QsciScintillaBase::SCFIND_REGEXP | QsciScintillaBase::SCFIND_CXX11REGEX;
-        // Scintilla answers a malformed expression as "not found"; the user should learn
-        // that the expression itself is at fault.
-        // (Checked once per expression: Replace All searches with it again and again.)
-        static QByteArray lastChecked;
-        if (needle != lastChecked) {
-            try {
-                const std::regex check(needle.constData(), static_cast<std::size_t>(needle.size()),
-                                       std::regex::ECMAScript);
-            } catch (const std::regex_error&) {
-                return -2;
-            }
-            lastChecked = needle;
-        }
-    }
-    sci(QsciScintillaBase::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));
-    sci(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
-    const long found =
-        engine()->SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
-                                static_cast<uintptr_t>(needle.size()), needle.constData());
-    if (found >= 0) {
-        matchEnd = sci(QsciScintillaBase::SCI_GETTARGETEND);
-        return sci(QsciScintillaBase::SCI_GETTARGETSTART);
-    }
-    return found < -1 ? -2 : -1;
-}
-
-SearchResult TMemoSource::searchFailed(SearchResult::Kind kind, const QString& text,
-                                       bool notify) const {
-    if (notify) {
-        Prompts::get().message(
-            text, kind == SearchResult::Kind::Error ? BoxKind::Error : BoxKind::Information);
-    }
-    SearchResult result;
-    result.kind = kind;
-    if (kind == SearchResult::Kind::Error) {
-        result.error = text;
-    }
-    return result;
-}
-
-namespace {
-const QString kBlockInvalid = QStringLiteral("Tried to search marked block but it is invalid");
-
-QString NotFoundText(const QString& text) {
-    return QStringLiteral("Search string '%1' not found").arg(text);
-}
-QString BadExpressionText(const QString& text) {
-    return QStringLiteral("Invalid regular expression '%1'").arg(text);
-}
-}  // namespace
-
-SearchResult TMemoSource::search(bool fresh, bool notify) {
-    const SearchSettings settings = view_ ? view_->Search() : SearchSettings{};
-    long scopeStart = 0, scopeEnd = 0;
-    if (!searchScope(settings, fresh, scopeStart, scopeEnd)) {
-        return searchFailed(SearchResult::Kind::Error, kBlockInvalid, notify);
-    }
-    long from = std::clamp(caretSpot().pos, scopeStart, scopeEnd);
-    if (fresh && (settings.origin == SearchSettings::Origin::EntireScope ||
-                  settings.scope == SearchSettings::Scope::MarkedBlock)) {
-        // A new search of the whole scope; a marked block is always searched whole, as the
-        // caret stands at one of its ends.
-        from = settings.forward ? scopeStart : scopeEnd;
-    }
-    long end = 0;
-    const long start = match(settings, from, settings.forward ? scopeEnd : scopeStart, end);
-    if (start == -2) {
-        return searchFailed(SearchResult::Kind::Error, BadExpressionText(searchText_), notify);
-    }
-    if (start < 0) {
-        return searchFailed(SearchResult::Kind::NotFound, NotFoundText(searchText_), notify);
-    }
-    if (settings.forward) {
-        select({start, 0}, {end, 0});
-    } else {
-        select({end, 0}, {start, 0});
-    }
-    afterMove();
-    SearchResult found;
-    found.kind = SearchResult::Kind::Found;
-    return found;
-}
-
-ReplaceResult TMemoSource::Replace(const QString& replacement, bool all,
-                                   const std::function<ReplaceAnswer()>& confirm) {
-    const SearchSettings settings = view_ ? view_->Search() : SearchSettings{};
-    const QByteArray with = replacement.toUtf8();
-    ReplaceResult result;
-    UndoGroup group(*this);
-    bool fresh = true;
-    long lastEnd = -1;  // the caret's place after the last replacement
-    for (;;) {
-        // Only the first search tells the user about nothing found; after that, running out
-        // of matches is how replacing all ends.
-        const SearchResult found = search(fresh, fresh);
-        if (fresh) {
-            result.search = found;
-        }
-        fresh = false;
-        if (!found) {
-            if (lastEnd >= 0) {
-                moveCaret({lastEnd, 0});  // not where the search for another one went on
-            }
-            break;
-        }
-        const ReplaceAnswer answer = confirm ? confirm() : ReplaceAnswer::Replace;
-        if (answer == ReplaceAnswer::Stop) {
-            break;
-        }
-        const Spot a = anchorSpot(), c = caretSpot();
-        const long start = std::min(a.pos, c.pos), end = std::max(a.pos, c.pos);
-        long after = end;  // where the next search goes on from
-        if (answer == ReplaceAnswer::Replace) {
-            long written = 0;
-            if (settings.regularExpression) {
-                // The groups of the match: search it again inside itself; the target is then
-                // the match.
-                long matchEnd = 0;
-                match(settings, start, end, matchEnd);
-                written =
-                    engine()->SendScintilla(QsciScintillaBase::SCI_REPLACETARGETRE,
-                                            static_cast<uintptr_t>(with.size()), with.constData());
-            } else {
-                sci(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
-                written =
-                    engine()->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
-                                            static_cast<uintptr_t>(with.size()), with.constData());
-            }
-            if (settings.scope == SearchSettings::Scope::MarkedBlock) {
-                lastScopeEnd_ += written - (end - start);
-            }
-            after = start + written;
-            lastEnd = settings.forward ? after : start;
-            ++result.replaced;
-            afterEdit();
-        }
-        long next = settings.forward ? after : start;
-        if (start == end) {
-            // An empty match (a regular expression such as "^"): step over one character,
-            // or the same place would match for ever.
-            const long length = sci(QsciScintillaBase::SCI_GETLENGTH);
-            if (settings.forward ? next >= length : next <= 0) {
-                moveCaret({lastEnd >= 0 ? lastEnd : next, 0});
-                break;
-            }
-            next = sci(settings.forward ? QsciScintillaBase::SCI_POSITIONAFTER
-                                        : QsciScintillaBase::SCI_POSITIONBEFORE,
-                       static_cast<unsigned long>(next));
-        }
-        moveCaret({next, 0});
-        if (!all) {
-            break;
-        }
-    }
-    afterMove();
-    return result;
 }
 
 }  // namespace tw

@@ -28,6 +28,7 @@
 
 #include "workspace/LineBreak.h"
 #include "workspace/SyntaxParsers.h"
+#include "workspace/TextSearch.h"
 
 class QPrinter;
 class QsciLexer;
@@ -36,40 +37,6 @@ class QsciPrinter;
 namespace tw {
 
 class TDCMemo;
-
-// The search settings shared by every search of the editor: those the Find and Replace
-// dialogs set and keep, and FindText uses.
-struct SearchSettings {
-    enum class Scope { WholeText, MarkedBlock };
-    enum class Origin { FromCaret, EntireScope };
-    bool caseSensitive = false;
-    bool wholeWords = false;
-    bool regularExpression = false;
-    bool forward = true;
-    Scope scope = Scope::WholeText;
-    Origin origin = Origin::FromCaret;
-};
-
-// What a search came to. A search that finds nothing, or cannot run (a marked-block scope with
-// no block marked, a bad regular expression), has told the user so already, in a box of its
-// own; the caller only decides what to do next. Tests as true when found.
-struct SearchResult {
-    enum class Kind { Found, NotFound, Error };
-    Kind kind = Kind::NotFound;
-    QString error;  // for Error: the text shown
-    bool found() const { return kind == Kind::Found; }
-    explicit operator bool() const { return found(); }
-};
-
-// The answer to "replace this one?" while replacing with confirmation.
-enum class ReplaceAnswer { Replace, Skip, Stop };
-
-// What a replace came to: the search's outcome (the first search: found, not found, error)
-// and how many matches were replaced.
-struct ReplaceResult {
-    SearchResult search;
-    int replaced = 0;
-};
 
 // Bits of TDCMemo::stateChanged.
 enum StateChange : int {
@@ -113,18 +80,9 @@ class TMemoSource : public QObject {
     void SplitLine();
     int CaretLine() const;
     void SetCaretLine(int line);  // at most the last line; column kept
-    void SetSearchText(const QString& text);
-    QString SearchText() const { return searchText_; }
-    // A new search with the shared settings: found, the match marked and the caret after it
-    // (before it when searching backwards). Not found or an error: the notice, nothing moves.
-    SearchResult FindText();
-    SearchResult FindNext();  // repeats the last search from the caret
-    // Replaces the next match of the search text (all: every match) in the shared search
-    // scope, from the shared origin, with `replacement`; with regular expressions \1 .. \9
-    // stand for the groups. `confirm`, when given, is asked before each replacement with the
-    // match marked. All replacements are one undo step. Nothing found: the notice, as FindText.
-    ReplaceResult Replace(const QString& replacement, bool all,
-                          const std::function<ReplaceAnswer()>& confirm = {});
+    // The text FindText, FindNext and ReplaceText (TextSearch.h) look for in this buffer.
+    void SetSearchText(const QString& text) { search_.text = text; }
+    QString SearchText() const { return search_.text; }
     // The marked text when it is on one line, else the word at the caret (what a search
     // dialog offers first).
     QString WordAtCaret() const;
@@ -209,6 +167,7 @@ class TMemoSource : public QObject {
 
   private:
     friend class TDCMemo;
+    friend struct TextSearcher;
     // A caret or anchor as Scintilla sees it: a byte position and columns of virtual space.
     struct Spot {
         long pos = 0;
@@ -238,14 +197,6 @@ class TMemoSource : public QObject {
     void prepareEngine(QsciScintilla& editor) const;  // per-document settings after a switch
     // Caret of this buffer while the view shows another one.
     void keepCaret(int line, int column, int firstVisible);
-    SearchResult search(bool fresh, bool notify);
-    // The range a search looks in: the whole text, or the marked block (taken by a new
-    // search and kept by the repeats). False when the scope is a block and none is marked.
-    bool searchScope(const SearchSettings& settings, bool fresh, long& start, long& end);
-    // The first match of the search text between `from` and `to` (backwards when `to` is
-    // before `from`): its start, -1 when none, -2 for a bad regular expression.
-    long match(const SearchSettings& settings, long from, long to, long& matchEnd) const;
-    SearchResult searchFailed(SearchResult::Kind kind, const QString& text, bool notify) const;
 
     QString name_;
     QPointer<TDCMemo> view_;
@@ -262,8 +213,7 @@ class TMemoSource : public QObject {
     SyntaxParser parser_ = SyntaxParser::HTML;
     // Caret and scroll kept while not attached and without a hidden editor.
     int savedLine_ = 0, savedColumn_ = 0, savedFirstVisible_ = 0;
-    QString searchText_;
-    long lastScopeStart_ = 0, lastScopeEnd_ = -1;  // the marked block of the last search
+    SearchState search_;
 };
 
 // Keeps every edit made during its lifetime in one undo step of `doc`.

@@ -44,6 +44,15 @@ int PointSize(const QFont& font) {
 
 }  // namespace
 
+void TellSearchOutcome(const SearchResult& result) {
+    if (result.found()) {
+        return;
+    }
+    Prompts::get().message(result.message, result.kind == SearchResult::Kind::Error
+                                               ? BoxKind::Error
+                                               : BoxKind::Information);
+}
+
 QString ColorConstantText(const QColor& colour) {
     const QRgb rgb = colour.rgb() & 0xFFFFFF;
     for (const NamedColor& named : NamedColors()) {
@@ -110,7 +119,7 @@ void TEditorCommands::findAccepted() {
     lastSearch_ = text;
     searched_ = WithHistory(searched_, text);
     doc->SetSearchText(text);
-    doc->FindText();  // not found, or not searchable: the search has said so
+    TellSearchOutcome(FindText(*doc, view_.Search()));
 }
 
 void TEditorCommands::FindNext() {
@@ -125,7 +134,7 @@ void TEditorCommands::FindNext() {
     if (!lastSearch_.isEmpty()) {
         doc->SetSearchText(lastSearch_);
     }
-    doc->FindNext();
+    TellSearchOutcome(tw::FindNext(*doc, view_.Search()));
 }
 
 // --- replace ---
@@ -172,7 +181,9 @@ void TEditorCommands::replaceAccepted() {
             }
         };
     }
-    const ReplaceResult result = doc->Replace(with, replace_->ReplaceAll(), confirm);
+    const ReplaceResult result =
+        ReplaceText(*doc, view_.Search(), with, replace_->ReplaceAll(), confirm);
+    TellSearchOutcome(result.search);
     if (result.search.found()) {
         slots_.StatusBar().SetPanelText(2, ReplacedText(result.replaced));
     }

@@ -14,9 +14,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "workspace/TextSearch.h"
+
 class QWidget;
 
 namespace tw {
+
+// Tells the user what a search that found nothing came to, in a box of its own: the notice
+// for nothing found, the error for a search that could not run. Nothing for a match.
+void TellSearchOutcome(const SearchResult& result);
 
 class TDCMemo;
 class TDocumentSlots;

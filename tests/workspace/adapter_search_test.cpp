@@ -1,6 +1,9 @@
 // The editor's search: FindText and FindNext with the shared search settings, on a shown
-// and on a hidden buffer.
+// and on a hidden buffer. The search answers; only TellSearchOutcome shows a box.
 #include <gtest/gtest.h>
+
+#include "workspace/EditorCommands.h"
+#include "workspace/TextSearch.h"
 
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/workspace/adapter_fixture.h"
@@ -59,7 +62,7 @@ const SearchCase kSearches[] = {
 class AdapterSearch : public ::testing::TestWithParam<bool> {};
 
 // Found: the match is marked and the caret stands after it. Not found: the notice with the
-// search text, false, and nothing moves.
+// search text, false, and nothing moves. The search itself shows nothing.
 TEST_P(AdapterSearch, FindTextHonoursSharedSettings) {
     for (const SearchCase& c : kSearches) {
         SCOPED_TRACE(c.name);
@@ -69,14 +72,15 @@ TEST_P(AdapterSearch, FindTextHonoursSharedSettings) {
         w.view->Search() = c.settings;
         Put(s, QString::fromUtf8(c.before));
         s.SetSearchText(QString::fromUtf8(c.needle));
-        EXPECT_EQ(s.FindText().found(), c.found);
+        const SearchResult result = FindText(s, w.view->Search());
+        EXPECT_EQ(result.found(), c.found);
         EXPECT_EQ(Show(s).toStdString(), c.after);
-        if (c.found) {
-            EXPECT_EQ(prompts.count("message"), 0);
-        } else {
-            EXPECT_EQ(prompts.texts("message"),
-                      QStringList{QStringLiteral("Search string '%1' not found")
-                                      .arg(QString::fromUtf8(c.needle))});
+        EXPECT_EQ(prompts.count("message"), 0);
+        if (!c.found) {
+            EXPECT_EQ(result.kind, SearchResult::Kind::NotFound);
+            EXPECT_EQ(
+                result.message,
+                QStringLiteral("Search string '%1' not found").arg(QString::fromUtf8(c.needle)));
         }
     }
 }
@@ -88,19 +92,20 @@ TEST_P(AdapterSearch, FindNextRepeatsTheSearch) {
     TMemoSource& s = w.source(GetParam());
     Put(s, QStringLiteral("ab\n|ab ab\nab"));
     s.SetSearchText(QStringLiteral("AB"));
-    ASSERT_TRUE(s.FindText());
+    ASSERT_TRUE(FindText(s, w.view->Search()));
     EXPECT_EQ(Show(s), QStringLiteral("ab\n^ab| ab\nab"));
-    ASSERT_TRUE(s.FindNext());
+    ASSERT_TRUE(FindNext(s, w.view->Search()));
     EXPECT_EQ(Show(s), QStringLiteral("ab\nab ^ab|\nab"));
-    ASSERT_TRUE(s.FindNext());
+    ASSERT_TRUE(FindNext(s, w.view->Search()));
     EXPECT_EQ(Show(s), QStringLiteral("ab\nab ab\n^ab|"));
-    EXPECT_FALSE(s.FindNext());
-    EXPECT_EQ(prompts.count("message"), 1);
+    EXPECT_EQ(FindNext(s, w.view->Search()).message,
+              QStringLiteral("Search string 'AB' not found"));
+    EXPECT_EQ(prompts.count("message"), 0);
 
     w.view->Search().forward = false;
-    ASSERT_TRUE(s.FindNext());
+    ASSERT_TRUE(FindNext(s, w.view->Search()));
     EXPECT_EQ(Show(s), QStringLiteral("ab\nab ab\n|ab^"));
-    ASSERT_TRUE(s.FindNext());
+    ASSERT_TRUE(FindNext(s, w.view->Search()));
     EXPECT_EQ(Show(s), QStringLiteral("ab\nab |ab^\nab"));
 }
 
@@ -113,15 +118,15 @@ TEST_P(AdapterSearch, FindNextStaysInTheFirstBlock) {
     w.view->Search() = kBlock;
     Put(s, QStringLiteral("x ^x x| x"));
     s.SetSearchText(QStringLiteral("x"));
-    ASSERT_TRUE(s.FindText());
+    ASSERT_TRUE(FindText(s, w.view->Search()));
     EXPECT_EQ(Show(s), QStringLiteral("x ^x| x x"));
-    ASSERT_TRUE(s.FindNext());
+    ASSERT_TRUE(FindNext(s, w.view->Search()));
     EXPECT_EQ(Show(s), QStringLiteral("x x ^x| x"));
-    EXPECT_FALSE(s.FindNext());
+    EXPECT_FALSE(FindNext(s, w.view->Search()));
 }
 
 // Searching the marked block with none marked is an ordinary error: the search answers it
-// (no exception), shows it in a box of its own where "not found" would be, and nothing moves.
+// (no exception) with the text to show where "not found" would be, and nothing moves.
 // Find Next and a bad regular expression answer the same way.
 TEST_P(AdapterSearch, SearchErrorsAreAnswersNotExceptions) {
     const QString kBlockError = QStringLiteral("Tried to search marked block but it is invalid");
@@ -147,15 +152,43 @@ TEST_P(AdapterSearch, SearchErrorsAreAnswersNotExceptions) {
         Put(s, QStringLiteral("</HEAD>|"));
         s.SetSearchText(QString::fromUtf8(c.needle));
         SearchResult result;
-        EXPECT_NO_THROW(result = c.next ? s.FindNext() : s.FindText());
+        EXPECT_NO_THROW(result =
+                            c.next ? FindNext(s, w.view->Search()) : FindText(s, w.view->Search()));
         EXPECT_EQ(result.kind, SearchResult::Kind::Error);
-        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.message, c.error);
         EXPECT_FALSE(result);
         EXPECT_EQ(Show(s), QStringLiteral("</HEAD>|"));
-        ASSERT_EQ(prompts.shown.size(), 1);
-        EXPECT_EQ(prompts.shown[0].what, "message");
-        EXPECT_EQ(prompts.shown[0].text, c.error);
-        EXPECT_EQ(prompts.shown[0].kind, BoxKind::Error);
+        EXPECT_TRUE(prompts.shown.isEmpty());
+    }
+}
+
+// The commands tell the user: nothing for a match, the notice for nothing found, an error box
+// for a search that could not run.
+TEST(TellSearchOutcome, ShowsWhatTheSearchFoundNothingOf) {
+    struct Case {
+        SearchResult::Kind kind;
+        const char* message;
+        int boxes;
+        BoxKind box;
+    };
+    const Case cases[] = {
+        {SearchResult::Kind::Found, "", 0, BoxKind::Information},
+        {SearchResult::Kind::NotFound, "Search string 'x' not found", 1, BoxKind::Information},
+        {SearchResult::Kind::Error, "Invalid regular expression '('", 1, BoxKind::Error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto& prompts = InstallScriptedPrompts();
+        SearchResult result;
+        result.kind = c.kind;
+        result.message = QString::fromUtf8(c.message);
+        TellSearchOutcome(result);
+        ASSERT_EQ(prompts.shown.size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(prompts.shown[0].what, "message");
+            EXPECT_EQ(prompts.shown[0].text, result.message);
+            EXPECT_EQ(prompts.shown[0].kind, c.box);
+        }
     }
 }
 

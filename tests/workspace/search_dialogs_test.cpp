@@ -137,11 +137,18 @@ TEST(EditorReplace, ReplacesWithTheSharedSettings) {
             w.view->Search() = c.settings;
             Put(s, QString::fromUtf8(c.before));
             s.SetSearchText(QString::fromUtf8(c.text));
-            const ReplaceResult result = s.Replace(QString::fromUtf8(c.with), c.all);
+            const ReplaceResult result =
+                ReplaceText(s, w.view->Search(), QString::fromUtf8(c.with), c.all);
             EXPECT_EQ(result.replaced, c.replaced);
             EXPECT_EQ(result.search.found(), c.replaced > 0);
             EXPECT_EQ(Show(s).toStdString(), c.after);
-            EXPECT_EQ(prompts.count("message"), c.replaced > 0 ? 0 : 1);
+            // The replace answers; the command shows the notice of nothing found.
+            EXPECT_EQ(prompts.count("message"), 0);
+            if (c.replaced == 0) {
+                EXPECT_EQ(
+                    result.search.message,
+                    QStringLiteral("Search string '%1' not found").arg(QString::fromUtf8(c.text)));
+            }
             // One undo takes every replacement back.
             if (c.replaced > 0) {
                 s.Undo();
@@ -162,7 +169,7 @@ TEST(EditorReplace, ConfirmSeesEachMatchMarked) {
     const QList<ReplaceAnswer> answers = {ReplaceAnswer::Skip, ReplaceAnswer::Replace,
                                           ReplaceAnswer::Stop};
     int i = 0;
-    const ReplaceResult result = s.Replace("b", true, [&] {
+    const ReplaceResult result = ReplaceText(s, w.view->Search(), "b", true, [&] {
         marked << Show(s);
         return answers[i++];
     });
