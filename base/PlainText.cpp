@@ -5,6 +5,7 @@
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QWidget>
 
 namespace tw {
@@ -39,6 +40,10 @@ void SetPlainToolTip(QAction& action, const QString& text) {
 
 void SetPlainToolTip(QSystemTrayIcon& icon, const QString& text) {
     icon.setToolTip(PlainToolTip(text));
+}
+
+void ShowPlainToolTip(const QPoint& globalPos, const QString& text, QWidget* widget) {
+    QToolTip::showText(globalPos, PlainToolTip(text), widget);
 }
 
 void SetPlainTabToolTip(QTabBar& tabs, int index, const QString& text) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QAction;
+class QPoint;
 class QLabel;
 class QSystemTrayIcon;
 class QTabBar;
@@ -31,6 +32,8 @@ void SetPlainToolTip(QWidget& widget, const QString& text);
 void SetPlainToolTip(QAction& action, const QString& text);
 void SetPlainToolTip(QSystemTrayIcon& icon, const QString& text);
 void SetPlainTabToolTip(QTabBar& tabs, int index, const QString& text);
+// Shows `text` as a tool tip at `globalPos` over `widget`, as written.
+void ShowPlainToolTip(const QPoint& globalPos, const QString& text, QWidget* widget);
 
 // A message box that shows `text` as plain text (the prompts' boxes are made here).
 std::unique_ptr<QMessageBox> NewPlainMessageBox(QMessageBox::Icon icon, const QString& title,

@@ -14,6 +14,7 @@
 
 #include "base/Prompts.h"
 #include "workspace/EditorAdapter.h"
+#include "workspace/FindingMarkers.h"
 
 namespace tw {
 
@@ -39,7 +40,7 @@ QString THtmlCheck::Checker() const {
     return checker_.isEmpty() ? FindChecker(QCoreApplication::applicationDirPath()) : checker_;
 }
 
-void THtmlCheck::Run(const TMemoSource* document, const QString& documentPath) {
+void THtmlCheck::Run(TMemoSource* document, const QString& documentPath) {
     Prompts& prompts = Prompts::get();
     if (document && document->IsModified()) {
         prompts.message(QStringLiteral("Please save the document before continuing. Thanks."));
@@ -49,6 +50,9 @@ void THtmlCheck::Run(const TMemoSource* document, const QString& documentPath) {
     // A new run: the last report goes at once, so that no line of it can take the caret into
     // the page now being checked.
     pane_.clear();
+    if (markers_ && document) {
+        markers_->Clear(*document);
+    }
     checkedFile_ = documentPath;
     const QString checker = Checker();
     CheckerRun run;
@@ -82,6 +86,9 @@ void THtmlCheck::Run(const TMemoSource* document, const QString& documentPath) {
             prompts.message(QStringLiteral("Error occurred processing error file."));
         }
         return;
+    }
+    if (markers_ && document) {
+        markers_->Place(*document, ReportFindings(run.report));
     }
     bool caretToTop = false;
     pane_.setPlainText(ReportPaneText(run.report, &caretToTop));

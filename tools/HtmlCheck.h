@@ -18,6 +18,7 @@ class QPlainTextEdit;
 
 namespace tw {
 
+class TFindingMarkers;
 class TMemoSource;
 
 class THtmlCheck : public QObject {
@@ -34,7 +35,9 @@ class THtmlCheck : public QObject {
 
     // tbtnCheckhtmlClick: checks `documentPath`, the active document's file, unless
     // `document` has unsaved changes.
-    void Run(const TMemoSource* document, const QString& documentPath);
+    // The findings of each run are marked in `document` too, when `markers` are given.
+    void Run(TMemoSource* document, const QString& documentPath);
+    void SetFindingMarkers(TFindingMarkers* markers) { markers_ = markers; }
 
     // The position named by the pane's line `line` (from 0), if it names one.
     std::optional<ReportPosition> PositionAtPaneLine(int line) const;
@@ -52,6 +55,7 @@ class THtmlCheck : public QObject {
     QString checker_;
     int timeoutMs_ = kCheckerTimeoutMs;
     QString checkedFile_;
+    TFindingMarkers* markers_ = nullptr;
 };
 
 }  // namespace tw

@@ -106,6 +106,28 @@ std::optional<ReportPosition> PositionInReportLine(const QString& reportLine) {
     return ReportPosition{line, column};
 }
 
+std::vector<Finding> ReportFindings(const QByteArray& fileBytes) {
+    std::vector<Finding> findings;
+    for (const QString& line : ReportLines(fileBytes)) {
+        // Cheap test first: a report of a big page has a hundred thousand lines.
+        if (!line.contains(QLatin1String(" - Warning: ")) &&
+            !line.contains(QLatin1String(" - Error: "))) {
+            continue;
+        }
+        const auto position = PositionInReportLine(line);
+        if (!position) {
+            continue;
+        }
+        // The kind is the first one named after the position.
+        const qsizetype errorAt = line.indexOf(QLatin1String(" - Error: "));
+        const qsizetype warningAt = line.indexOf(QLatin1String(" - Warning: "));
+        const bool error = errorAt >= 0 && (warningAt < 0 || errorAt < warningAt);
+        findings.push_back(Finding{position->line - 1,
+                                   error ? Finding::Kind::Error : Finding::Kind::Warning, line});
+    }
+    return findings;
+}
+
 int CharacterColumn(const QString& lineText, int column, int tabSize) {
     const int target = column - 1;  // the checker's column, from 0
     int visual = 0;

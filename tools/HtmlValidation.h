@@ -11,6 +11,9 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
+
+#include "workspace/FindingMarkers.h"
 
 namespace tw {
 
@@ -52,6 +55,10 @@ struct ReportPosition {
     int column = 0;
 };
 std::optional<ReportPosition> PositionInReportLine(const QString& reportLine);
+
+// The errors and warnings of a report, each at the line it names (from 0). Other lines (the
+// summary, "Info:" and "Access:" notes, the advice at the end) are left out.
+std::vector<Finding> ReportFindings(const QByteArray& fileBytes);
 
 // The checker counts columns with tabs expanded to stops every `tabSize` columns; the editor
 // counts characters. The character column (from 0) in `lineText` of the checker's `column`

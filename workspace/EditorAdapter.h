@@ -168,6 +168,10 @@ class TMemoSource : public QObject {
   private:
     friend class TDCMemo;
     friend struct TextSearcher;
+    // The editor-side helpers that keep their state in the document itself (markers,
+    // hidden annotations, indicators) reach its editor directly.
+    friend class TFindingMarkers;
+    friend class TTagAssist;
     // A caret or anchor as Scintilla sees it: a byte position and columns of virtual space.
     struct Spot {
         long pos = 0;
@@ -258,6 +262,9 @@ class TDCMemo : public QsciScintilla {
     bool WordWrap() const { return wordWrap_; }
     void SetHorzMaxPos(int columns);
     int HorzMaxPos() const { return horzMaxPos_; }
+    // The margin of the checker's findings, right of the gutter (see FindingMarkers.h).
+    void SetFindingsMargin(bool on);
+    bool FindingsMargin() const { return findingsMargin_; }
 
     // The lexer the view uses for `parser` (created on first use, nullptr for None).
     QsciLexer* LexerFor(SyntaxParser parser);
@@ -308,6 +315,7 @@ class TDCMemo : public QsciScintilla {
     bool drawGutter_ = true, lineNumbers_ = false, wordWrap_ = false;
     QColor gutterBrush_ = Qt::white, gutterLine_ = QColor(0xC0, 0xC0, 0xC0);
     int horzMaxPos_ = 512;
+    bool findingsMargin_ = false;
     bool scrollWidthPending_ = false;  // the width in pixels waits for the first show
     QsciLexer* lexers_[8] = {};
     std::unique_ptr<QsciPrinter> printer_;  // made on the first print

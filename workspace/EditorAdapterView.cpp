@@ -19,7 +19,10 @@ namespace tw {
 namespace {
 constexpr int kNumbersMargin = 0;  // line numbers, leftmost
 constexpr int kGutterMargin = 1;   // the gutter strip
-constexpr int kGutterLine = 2;     // the thin line at the gutter's right edge, next to the text
+constexpr int kGutterLine = 2;     // the thin line at the gutter's right edge
+constexpr int kFindingsMargin = 3;  // the checker's findings, next to the text
+constexpr int kFindingsWidth = 14;
+constexpr int kFindingsMask = (1 << 20) | (1 << 21);  // the markers of FindingMarkers.h
 constexpr int kGutterWidth = 16;
 constexpr int kGutterLineWidth = 1;
 constexpr int kLexerSlots = 8;
@@ -265,7 +268,7 @@ void TDCMemo::applyLook() {
 }
 
 void TDCMemo::applyMargins() {
-    setMargins(3);
+    setMargins(4);
     setMarginsFont(ScintillaFont());
     setMarginsForegroundColor(Qt::gray);
     setMarginsBackgroundColor(Qt::white);
@@ -283,6 +286,15 @@ void TDCMemo::applyMargins() {
         setMarginMarkerMask(m, 0);
         setMarginSensitivity(m, true);
     }
+    setMarginType(kFindingsMargin, SymbolMargin);
+    setMarginMarkerMask(kFindingsMargin, kFindingsMask);
+    setMarginWidth(kFindingsMargin, findingsMargin_ ? kFindingsWidth : 0);
+    setMarginSensitivity(kFindingsMargin, true);
+}
+
+void TDCMemo::SetFindingsMargin(bool on) {
+    findingsMargin_ = on;
+    setMarginWidth(kFindingsMargin, on ? kFindingsWidth : 0);
 }
 
 void TDCMemo::SetEditorFont(const QFont& font) {

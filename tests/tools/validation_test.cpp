@@ -318,3 +318,40 @@ TEST(RunChecker, CheckerArguments) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// The errors and warnings of a report at their lines (from 0), with their kinds; the summary,
+// Info lines and advice are not findings.
+TEST(ReportFindings, TakesErrorsAndWarningsAtTheirLines) {
+    const QByteArray report =
+        "line 8 column 1 - Error: <foo> is not recognized!\r\n"
+        "line 9 column 1 - Warning: <img> lacks \"alt\" attribute\n"
+        "page.html: line 12 column 3 - Warning: named - Error: in the text\n"
+        "line 2 column 1 - Info: not a finding\n"
+        "Info: Document content looks like HTML5\n"
+        "Tidy found 4 warnings and 1 error!\n"
+        "line 0 column 1 - Warning: no such line\n";
+    const std::vector<Finding> findings = ReportFindings(report);
+    ASSERT_EQ(findings.size(), 3u);
+    const struct {
+        int line;
+        Finding::Kind kind;
+        const char* message;
+    } expected[] = {
+        {7, Finding::Kind::Error, "line 8 column 1 - Error: <foo> is not recognized!"},
+        {8, Finding::Kind::Warning, "line 9 column 1 - Warning: <img> lacks \"alt\" attribute"},
+        {11, Finding::Kind::Warning,
+         "page.html: line 12 column 3 - Warning: named - Error: in the text"},
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(findings[i].line, expected[i].line) << i;
+        EXPECT_EQ(findings[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(findings[i].message.toStdString(), expected[i].message) << i;
+    }
+    EXPECT_TRUE(ReportFindings("").empty());
+}
+
+}  // namespace
+}  // namespace tw

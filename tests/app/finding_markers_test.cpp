@@ -1,0 +1,207 @@
+// Tidy's findings marked in the editor, through the real window and the real tidy: markers at
+// exactly the reported lines, the messages shown on hovering, F8 / Shift+F8 and the status
+// text, markers that follow the text, are replaced at the next run and belong to their own
+// document, and nothing of it when the preference is off.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+
+#include "base/PlainText.h"
+#include "settings/EditorAssist.h"
+#include "tests/app/MainWindowFixture.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/Wait.h"
+#include "tools/HtmlCheck.h"
+#include "workspace/DocumentSlots.h"
+#include "workspace/EditorAdapter.h"
+#include "workspace/FileCommands.h"
+#include "workspace/FindingMarkers.h"
+#include "workspace/StatusBarHelper.h"
+
+namespace tw {
+namespace {
+
+using test::Click;
+using test::StartProgram;
+
+// Tidy reports an error and two warnings on line 8, a warning on 9 and on 10.
+constexpr const char* kPage =
+    "<!DOCTYPE html>\n<html>\n<head>\n<title>t</title>\n</head>\n<body>\n<p>one</p>\n"
+    "<foo>bar</foo>\n<img src=\"a.png\">\n<table></table>\n</body>\n</html>\n";
+
+QString WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+    return path;
+}
+
+// The program with the page open and checked (the completion message answered).
+struct Checked {
+    test::ScriptedPrompts& prompts = test::InstallScriptedPrompts();
+    QTemporaryDir dir;
+    std::unique_ptr<TForm1> main = StartProgram();
+    TFindingMarkers& markers = *main->FindingMarkers();
+
+    Checked() {
+        main->activateWindow();
+        main->View()->setFocus();
+        EXPECT_TRUE(test::WaitFor([this] { return main->View()->hasFocus(); }));
+    }
+    TMemoSource& Open(const char* name, const QByteArray& text) {
+        EXPECT_TRUE(main->Files()->openfile(WriteFile(dir.filePath(name), text)));
+        return *main->Slots()->ActiveSource();
+    }
+    void Validate() {
+        prompts.answers.clear();
+        Click(*main, "tbtnCheckhtml");
+    }
+    std::vector<int> Lines() { return markers.MarkedLines(*main->Slots()->ActiveSource()); }
+};
+
+TEST(FindingMarkers, MarkersStandAtTheReportedLinesWithTheirKindsAndMessages) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("tidy").isEmpty()) << "HTML Tidy is needed";
+    Checked run;
+    TMemoSource& doc = run.Open("page.html", kPage);
+    run.Validate();
+
+    EXPECT_EQ(run.Lines(), (std::vector<int>{7, 8, 9}));
+    EXPECT_TRUE(run.markers.HasError(doc, 7));
+    EXPECT_TRUE(run.markers.HasWarning(doc, 7));
+    EXPECT_FALSE(run.markers.HasError(doc, 8));
+    EXPECT_TRUE(run.markers.HasWarning(doc, 8));
+    EXPECT_EQ(run.markers.MessagesAt(doc, 7).toStdString(),
+              "line 8 column 1 - Error: <foo> is not recognized!\n"
+              "line 8 column 1 - Warning: discarding unexpected <foo>\n"
+              "line 8 column 9 - Warning: discarding unexpected </foo>");
+    EXPECT_EQ(run.markers.MessagesAt(doc, 6).toStdString(), "");
+    // The report pane is as it always was.
+    EXPECT_TRUE(run.main->ResultsPane()->toPlainText().contains("<img> lacks \"alt\""));
+}
+
+// Resting the mouse on a marked line's text, or on its marker, shows the line's messages as
+// written (a tag in them is not taken for rich text).
+TEST(FindingMarkers, HoveringTheLineOrItsMarkerShowsTheMessages) {
+    Checked run;
+    run.Open("page.html", kPage);
+    run.Validate();
+    TDCMemo* view = run.main->View();
+    const long lineStart = view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 8UL);
+    const int y = static_cast<int>(
+        view->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, lineStart));
+    const int textX = static_cast<int>(
+        view->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, lineStart + 3));
+    for (const int x : {textX, 20}) {  // 20: in the margin right of the gutter
+        QToolTip::hideText();
+        emit view->SCN_DWELLSTART(-1, x, y + 2);
+        EXPECT_TRUE(test::WaitFor([] { return QToolTip::isVisible(); })) << x;
+        EXPECT_EQ(QToolTip::text(),
+                  PlainToolTip("line 9 column 1 - Warning: <img> lacks \"alt\" attribute"))
+            << x;
+    }
+    QToolTip::hideText();
+    EXPECT_TRUE(test::WaitFor([] { return !QToolTip::isVisible(); }));
+    const long plain = view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 6UL);
+    emit view->SCN_DWELLSTART(-1, textX,
+                              static_cast<int>(view->SendScintilla(
+                                  QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, plain)) +
+                                  2);
+    QTest::qWait(50);
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+// F8 goes down through the marked lines and round to the first, Shift+F8 back; the status bar
+// counts them.
+TEST(FindingMarkers, F8AndShiftF8StepThroughTheFindingsInOrder) {
+    Checked run;
+    TMemoSource& doc = run.Open("page.html", kPage);
+    run.Validate();
+    doc.SetCaret(0, 0);
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        int line;
+        const char* status;
+    } steps[] = {
+        {Qt::NoModifier, 7, "finding 1 of 3"},    {Qt::NoModifier, 8, "finding 2 of 3"},
+        {Qt::NoModifier, 9, "finding 3 of 3"},    {Qt::NoModifier, 7, "finding 1 of 3"},
+        {Qt::ShiftModifier, 9, "finding 3 of 3"}, {Qt::ShiftModifier, 8, "finding 2 of 3"},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(run.main->View(), Qt::Key_F8, step.modifiers);
+        EXPECT_EQ(doc.CaretLine(), step.line) << step.status;
+        EXPECT_EQ(doc.CaretColumn(), 0);
+        EXPECT_EQ(run.main->StatusBar()->PanelText(2).toStdString(), step.status);
+    }
+}
+
+// An inserted line moves the markers below it; the next run replaces them all.
+TEST(FindingMarkers, MarkersFollowTheTextAndAreReplacedAtTheNextRun) {
+    Checked run;
+    TMemoSource& doc = run.Open("page.html", kPage);
+    run.Validate();
+    doc.SetCaret(1, 0);
+    doc.InsertText("<!-- a note -->");
+    doc.SplitLine();
+    EXPECT_EQ(run.Lines(), (std::vector<int>{8, 9, 10}));
+    EXPECT_TRUE(run.markers.HasError(doc, 8));
+    EXPECT_TRUE(run.markers.MessagesAt(doc, 9).contains("lacks \"alt\""));
+
+    // Saved without the faulty lines: the second run leaves no marker behind.
+    doc.SetText(
+        "<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>x</p></body></html>\n");
+    run.prompts.answers.clear();
+    ASSERT_TRUE(run.main->Files()->SaveDocument());
+    run.Validate();
+    EXPECT_EQ(run.Lines(), std::vector<int>{});
+    QTest::keyClick(run.main->View(), Qt::Key_F8);
+    EXPECT_EQ(run.main->StatusBar()->PanelText(2).toStdString(), "No findings in this document");
+}
+
+// Each document keeps the markers of its own check; switching tabs shows each one's own.
+TEST(FindingMarkers, EachDocumentKeepsItsOwnFindings) {
+    Checked run;
+    run.Open("first.html", kPage);
+    const int first = run.main->Slots()->ActiveTab();
+    run.Validate();
+    run.Open("second.html",
+             "<html><head><title>t</title></head><body>\n<center>x</center>\n"
+             "</body></html>\n");
+    const int second = run.main->Slots()->ActiveTab();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(run.Lines(), std::vector<int>{});  // not checked yet
+    run.Validate();
+    EXPECT_EQ(run.Lines(), (std::vector<int>{0, 1}));
+    run.main->TabBar()->setCurrentIndex(first);
+    ASSERT_EQ(run.main->Slots()->ActiveTab(), first);
+    EXPECT_EQ(run.Lines(), (std::vector<int>{7, 8, 9}));
+    run.main->TabBar()->setCurrentIndex(second);
+    EXPECT_EQ(run.Lines(), (std::vector<int>{0, 1}));
+}
+
+// Switched off in the preferences: no margin, no markers, no F8 item, and the report pane as
+// always.
+TEST(FindingMarkers, OffPlacesNothing) {
+    Checked run;
+    EditorAssist assist;
+    assist.markFindings = false;
+    run.main->ApplyEditorAssist(assist);
+    run.Open("page.html", kPage);
+    run.Validate();
+    EXPECT_EQ(run.Lines(), std::vector<int>{});
+    EXPECT_FALSE(run.main->View()->FindingsMargin());
+    EXPECT_FALSE(run.main->Action("mnuNextFinding1")->isVisible());
+    EXPECT_TRUE(run.main->ResultsPane()->toPlainText().contains("<foo> is not recognized"));
+    run.main->ApplyEditorAssist(EditorAssist{});
+}
+
+}  // namespace
+}  // namespace tw
