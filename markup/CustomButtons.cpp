@@ -119,7 +119,7 @@ void TCustomButtons::tbtnCustom1_NClick(int n) {
     if (text == kNotAvailable) {
         return;
     }
-    InsertStep(ActiveSourceOf(view_), text);
+    InsertStepAsWritten(ActiveSourceOf(view_), text);
 }
 
 void TCustomButtons::tbtnCustom1_NMouseDown(int n, Qt::MouseButton button) {

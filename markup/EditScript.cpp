@@ -2,16 +2,17 @@
 
 #include <QStringList>
 
+#include "markup/MarkupCase.h"
 #include "workspace/EditorAdapter.h"
 
 namespace tw {
 
 namespace {
 
-void RunStep(TMemoSource& source, const EditStep& step) {
+void RunStep(TMemoSource& source, const EditStep& step, MarkupCaser& cased) {
     switch (step.op) {
         case EditStep::Op::Text:
-            source.InsertText(step.text);
+            source.InsertText(cased(step.text));
             break;
         case EditStep::Op::CaretRight:
             source.CaretRight();
@@ -69,8 +70,9 @@ void AppendEndLine(EditScript& script) {
 void RunEditScript(TMemoSource& source, const EditScript& script) {
     // One undo step for the whole piece of markup.
     UndoGroup group(source);
+    MarkupCaser cased(LowerCaseMarkupOn());
     for (const EditStep& step : script) {
-        RunStep(source, step);
+        RunStep(source, step, cased);
     }
 }
 

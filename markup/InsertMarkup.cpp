@@ -1,5 +1,6 @@
 #include "markup/InsertMarkup.h"
 
+#include "markup/MarkupCase.h"
 #include "workspace/EditorAdapter.h"
 
 namespace tw {
@@ -39,29 +40,34 @@ void InsertTerm(TMemoSource& source, const QString& text) {
 }
 
 void InsertPair(const ActiveSource& active, const QString& open, const QString& close) {
-    onActive(active, [&](TMemoSource& s) { s.InsertText(open); });
-    onActive(active, [&](TMemoSource& s) { s.InsertText(close); });
+    MarkupCaser cased(LowerCaseMarkupOn());
+    onActive(active, [&](TMemoSource& s) { s.InsertText(cased(open)); });
+    onActive(active, [&](TMemoSource& s) { s.InsertText(cased(close)); });
     onActive(active, [](TMemoSource& s) { s.CaretToBlockStart(); });
 }
 
 void InsertSingle(const ActiveSource& active, const QString& text) {
-    onActive(active, [&](TMemoSource& s) { s.InsertText(text); });
+    onActive(active, [&](TMemoSource& s) { s.InsertText(MarkupCaser(LowerCaseMarkupOn())(text)); });
     onActive(active, [](TMemoSource& s) { s.CaretToBlockStart(); });
 }
 
 void InsertStep(const ActiveSource& active, const QString& text) {
+    InsertStepAsWritten(active, MarkupCaser(LowerCaseMarkupOn())(text));
+}
+
+void InsertStepAsWritten(const ActiveSource& active, const QString& text) {
     onActive(active, [&](TMemoSource& s) { s.InsertText(text); });
     onActive(active, [](TMemoSource& s) { s.CaretRight(); });
 }
 
 void InsertLine(const ActiveSource& active, const QString& text) {
-    onActive(active, [&](TMemoSource& s) { s.InsertText(text); });
+    onActive(active, [&](TMemoSource& s) { s.InsertText(MarkupCaser(LowerCaseMarkupOn())(text)); });
     onActive(active, [](TMemoSource& s) { s.CaretRight(); });
     onActive(active, [](TMemoSource& s) { s.SplitLine(); });
 }
 
 void InsertTerm(const ActiveSource& active, const QString& text) {
-    onActive(active, [&](TMemoSource& s) { s.InsertText(text); });
+    onActive(active, [&](TMemoSource& s) { s.InsertText(MarkupCaser(LowerCaseMarkupOn())(text)); });
     onActive(active, [](TMemoSource& s) { s.CaretToBlockEnd(); });
     onActive(active, [](TMemoSource& s) { s.CaretRight(); });
     onActive(active, [](TMemoSource& s) { s.CaretLeft(); });
@@ -87,7 +93,9 @@ void RunMarkup(const ActiveSource& active, const MarkupChain& chain) {
                 InsertTerm(active, step.text);
                 break;
             case Op::Text:
-                onActive(active, [&](TMemoSource& s) { s.InsertText(step.text); });
+                onActive(active, [&](TMemoSource& s) {
+                    s.InsertText(MarkupCaser(LowerCaseMarkupOn())(step.text));
+                });
                 break;
             case Op::CaretToBlockStart:
                 onActive(active, [](TMemoSource& s) { s.CaretToBlockStart(); });

@@ -42,11 +42,15 @@ void InsertLine(TMemoSource& source, const QString& text);
 void InsertTerm(TMemoSource& source, const QString& text);
 
 // --- the five forms on the active document ---
+// Their tag and attribute names are written in lower case when the preference says so (see
+// MarkupCase.h).
 void InsertPair(const ActiveSource& active, const QString& open, const QString& close);
 void InsertSingle(const ActiveSource& active, const QString& text);
 void InsertStep(const ActiveSource& active, const QString& text);
 void InsertLine(const ActiveSource& active, const QString& text);
 void InsertTerm(const ActiveSource& active, const QString& text);
+// The step form with the user's own text (a custom button's), written exactly as stored.
+void InsertStepAsWritten(const ActiveSource& active, const QString& text);
 
 // One link of a handler's chain: one of the five forms, or a bare editor operation (the
 // definition list and If / else buttons mix forms with single operations).

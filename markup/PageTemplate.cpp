@@ -9,8 +9,9 @@ namespace {
 
 using Op = EditStep::Op;
 
-// The head both skeletons share, up to and including "</HEAD>".
-void AppendHead(EditScript& s, const QString& title) {
+// The head both skeletons share, up to and including "</HEAD>"; with `html5` the HTML5 head.
+void AppendHead(EditScript& s, const QString& title, bool html5 = false,
+                const QString& lang = QString()) {
     const auto line = [&s](const QString& text, bool indented) {
         if (indented) {
             s.push_back(Do(Op::Tab));
@@ -18,9 +19,18 @@ void AppendHead(EditScript& s, const QString& title) {
         s.push_back(Text(text));
         AppendEndLine(s);
     };
-    line(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">"), false);
-    line(QStringLiteral("<HTML>"), false);
-    line(QStringLiteral("<HEAD>"), false);
+    if (html5) {
+        line(QStringLiteral("<!DOCTYPE html>"), false);
+        line(lang.isEmpty() ? QStringLiteral("<HTML>")
+                            : QStringLiteral("<HTML LANG=\"") + lang + QStringLiteral("\">"),
+             false);
+        line(QStringLiteral("<HEAD>"), false);
+        line(QStringLiteral("<META CHARSET=\"utf-8\">"), true);
+    } else {
+        line(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">"), false);
+        line(QStringLiteral("<HTML>"), false);
+        line(QStringLiteral("<HEAD>"), false);
+    }
     line(QStringLiteral("<TITLE>") + title + QStringLiteral("</TITLE>"), true);
     line(QStringLiteral("<META NAME=\"Author\" CONTENT=\"your name\">"), true);
     line(QStringLiteral("<META NAME=\"Generator\" CONTENT=\"Tagwright\">"), true);
@@ -62,9 +72,10 @@ QString ColorAttributeText(const PageColor& colour) {
     return ColorToHtmlText(colour.shown);
 }
 
-EditScript NewPageMarkup(const QString& title, const PageColors& c) {
+EditScript NewPageMarkup(const QString& title, const PageColors& c, bool html5,
+                         const QString& lang) {
     EditScript s;
-    AppendHead(s, title);
+    AppendHead(s, title, html5, lang);
     const auto attribute = [](const char* name, const PageColor& colour, const char* after) {
         return QLatin1String(name) + QStringLiteral("=\"") + ColorAttributeText(colour) +
                QLatin1String(after);

@@ -27,7 +27,10 @@ struct PageColors {
     PageColor visitedLink{QStringLiteral("clblue"), QColor(0, 0, 0xFF)};
     PageColor activeLink{QStringLiteral("clfuchsia"), QColor(0xFF, 0, 0xFF)};
 };
-EditScript NewPageMarkup(const QString& title, const PageColors& colors);
+// The wizard's page: the design's HTML 3.2 head, or with `html5` the HTML5 head
+// ("<!DOCTYPE html>", the language `lang` on HTML, "<META CHARSET=\"utf-8\">").
+EditScript NewPageMarkup(const QString& title, const PageColors& colors, bool html5 = false,
+                         const QString& lang = QStringLiteral("en"));
 
 // A colour as the wizard writes it: one of the sixteen named colours typed in the toolkit's
 // form ("clWhite", "clred") by its name as typed ("White", "red"); any other text - a number,

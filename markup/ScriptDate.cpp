@@ -3,6 +3,7 @@
 #include "markup/ScriptDate.h"
 
 #include "base/Prompts.h"
+#include "markup/MarkupCase.h"
 #include "workspace/EditorAdapter.h"
 #include "workspace/EditorCommands.h"
 
@@ -66,8 +67,14 @@ SearchResult FindHeadTag(TMemoSource& doc) {
 
 void InsertScriptDate(TMemoSource& doc) {
     UndoGroup group(doc);
-    const QStringList& display = ScriptDateDisplayPiece();
-    const QStringList& head = ScriptDateHeadPiece();
+    MarkupCaser displayCase(LowerCaseMarkupOn()), headCase(LowerCaseMarkupOn());
+    QStringList display, head;
+    for (const QString& line : ScriptDateDisplayPiece()) {
+        display.append(displayCase(line));
+    }
+    for (const QString& line : ScriptDateHeadPiece()) {
+        head.append(headCase(line));
+    }
 
     // The display piece, just after the first "</HEAD>" from line 1 on.
     doc.SetCaretLine(1);

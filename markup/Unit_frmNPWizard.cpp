@@ -93,7 +93,8 @@ void TfrmNPWizard::showEvent(QShowEvent* event) {
 void TfrmNPWizard::rbtnOkayClick() {
     TMemoSource* source = Target().source ? Target().source() : nullptr;
     if (source) {
-        RunEditScript(*source, NewPageMarkup(Title(), Colors()));
+        RunEditScript(*source, NewPageMarkup(Title(), Colors(), ui_->ckHtml5->isChecked(),
+                                             ui_->EditLang->text().trimmed()));
     }
     hide();
     if (source && source->View()) {

@@ -10,11 +10,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QCheckBox>
+
 #include "markup/ColorEdit.h"
 #include "markup/ColorText.h"
 #include "markup/Unit_frmCharCodes.h"
 #include "markup/Unit_frmNPWizard.h"
 #include "markup/Unit_frmTags.h"
+#include "settings/EditorAssist.h"
 #include "tests/markup/tagtoolbar_fixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/Wait.h"
@@ -329,6 +332,51 @@ TEST(NewPageWizard, OkayWritesTheSkeleton) {
     rig.window.show();
     EXPECT_EQ(pages->currentWidget()->objectName(), "TabBasics");
     EXPECT_EQ(title->text(), "Home");  // the fields are kept
+}
+
+// The HTML5 choice writes the HTML5 head with the language given; with lower-case markup
+// on, every tag and attribute name is lower case, the title and the values as typed.
+TEST(NewPageWizard, Html5ChoiceAndLowerCaseNames) {
+    const EditorAssist saved = CurrentEditorAssist();
+    for (const bool lower : {false, true}) {
+        test::InstallScriptedPrompts();
+        CurrentEditorAssist().lowerCase = lower;
+        Rig<TfrmNPWizard> rig;
+        QTest::keyClicks(rig.window.findChild<QLineEdit*>("EditTitle"), "My <B>Page</B>");
+        rig.window.findChild<QCheckBox*>("ckHtml5")->setChecked(true);
+        auto* lang = rig.window.findChild<QLineEdit*>("EditLang");
+        EXPECT_EQ(lang->text(), "en");
+        lang->setText("de");
+        rig.press("rbtnOkay");
+        CurrentEditorAssist() = saved;
+        const QString tab(8, QLatin1Char(' '));
+        const QStringList upper = {
+            "<!DOCTYPE html>",
+            "<HTML LANG=\"de\">",
+            "<HEAD>",
+            tab + "<META CHARSET=\"utf-8\">",
+            tab + "<TITLE>My <B>Page</B></TITLE>",
+            tab + "<META NAME=\"Author\" CONTENT=\"your name\">",
+            tab + "<META NAME=\"Generator\" CONTENT=\"Tagwright\">",
+            "</HEAD>",
+            "<BODY BGCOLOR=\"White\" BACKGROUND=\"\" TEXT=\"Black\" LINK=\"red\" VLINK=\"blue\" "
+            "ALINK=\"fuchsia\">",
+        };
+        const QStringList lowered = {
+            "<!DOCTYPE html>",
+            "<html lang=\"de\">",
+            "<head>",
+            tab + "<meta charset=\"utf-8\">",
+            tab + "<title>My <B>Page</B></title>",
+            tab + "<meta name=\"Author\" content=\"your name\">",
+            tab + "<meta name=\"Generator\" content=\"Tagwright\">",
+            "</head>",
+            "<body bgcolor=\"White\" background=\"\" text=\"Black\" link=\"red\" vlink=\"blue\" "
+            "alink=\"fuchsia\">",
+        };
+        EXPECT_EQ(QString::fromStdString(rig.document()).split('\n').mid(0, 9),
+                  lower ? lowered : upper);
+    }
 }
 
 }  // namespace

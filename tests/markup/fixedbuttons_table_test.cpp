@@ -5,6 +5,7 @@
 
 #include <QToolButton>
 
+#include "settings/EditorAssist.h"
 #include "tests/markup/fixedbuttons_cases.h"
 #include "tests/markup/tagtoolbar_fixture.h"
 
@@ -72,6 +73,54 @@ TEST_P(FixedButtonPress, AtALineEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWritingButton, FixedButtonPress, ::testing::ValuesIn(kButtons),
+                         [](const ::testing::TestParamInfo<ButtonCase>& info) {
+                             return std::string(info.param.control);
+                         });
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// The expectation written in upper case, with the names of its tags in lower case: every
+// character inside "<name ...>" or "</name>" outside quotes; "<%", "<!--" and text stay.
+QString NamesLowered(const char* upper) {
+    const QString text = QString::fromUtf8(upper);
+    QString out;
+    bool inTag = false, quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!inTag && c == u'<' && i + 1 < text.size() &&
+            (text[i + 1].isLetter() || text[i + 1] == u'/')) {
+            inTag = true;
+        } else if (inTag && c == u'"') {
+            quoted = !quoted;
+        } else if (inTag && !quoted && c == u'>') {
+            inTag = false;
+        }
+        out += inTag && !quoted ? c.toLower() : c;
+    }
+    return out;
+}
+
+// With "Write tags in lower case" on, every button writes its markup with lower-case tag and
+// attribute names, values and everything else exactly as before.
+class LowerCaseButtonPress : public ::testing::TestWithParam<ButtonCase> {};
+
+TEST_P(LowerCaseButtonPress, WritesLowerCaseNames) {
+    const EditorAssist saved = CurrentEditorAssist();
+    CurrentEditorAssist().lowerCase = true;
+    ToolbarWindow w;
+    SetCaretText(*w.source, QStringLiteral("ab|cd"));
+    QToolButton* button = w.button(QString::fromLatin1(GetParam().control));
+    ASSERT_NE(button, nullptr) << GetParam().control;
+    button->click();
+    CurrentEditorAssist() = saved;
+    EXPECT_EQ(DescribeCaretText(*w.source), NamesLowered(GetParam().inMiddle));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWritingButton, LowerCaseButtonPress, ::testing::ValuesIn(kButtons),
                          [](const ::testing::TestParamInfo<ButtonCase>& info) {
                              return std::string(info.param.control);
                          });
