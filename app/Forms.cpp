@@ -66,6 +66,8 @@ const std::vector<std::pair<const char*, Maker>>& Makers() {
          [](TForm1& main, TClipboardHistory&) -> QWidget* {
              auto* preferences = new TfrmPref();
              preferences->SetEditor(main.View());
+             preferences->SetAssistApplier(
+                 [&main](const EditorAssist& assist) { main.ApplyEditorAssist(assist); });
              return preferences;
          }},
         {"TfrmInsertImage", Make<TfrmInsertImage>()},

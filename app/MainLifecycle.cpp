@@ -21,6 +21,7 @@
 #include "markup/TagToolbar.h"
 #include "markup/Unit_frmCBtn.h"
 #include "prefs/GeneralSettings.h"
+#include "settings/EditorAssist.h"
 #include "settings/ini_proc.h"
 #include "tools/HttpClient.h"
 #include "workspace/DocumentSlots.h"
@@ -112,6 +113,7 @@ void TForm1::FormShow() {
 }
 
 void TForm1::applyStoredSettings() {
+    ApplyEditorAssist(ReadEditorAssist());
     if (const auto colour = Stored(QStringLiteral("backcolor"))) {
         Step(QStringLiteral("backcolor"), [&] { DCMemo1->SetColor(StringToColor(*colour)); });
     } else if (const auto chosen = Stored(QStringLiteral("backcolorCW"))) {

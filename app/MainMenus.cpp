@@ -107,6 +107,13 @@ void TForm1::buildMainMenu() {
         Item("Find &Next", "mnuFindNext1", &TForm1::mnuFindNext1Click, kNone,
              {QKeySequence(Qt::Key_F3)}),
         Item("&Replace", "mnuReplace1", &TForm1::mnuReplace1Click, kNone, {Ctrl(Qt::Key_H)}),
+        Sep(),
+        Item("Next F&inding", "mnuNextFinding1", &TForm1::mnuNextFinding1Click, kNone,
+             {QKeySequence(Qt::Key_F8)}),
+        Item("Pre&vious Finding", "mnuPrevFinding1", &TForm1::mnuPrevFinding1Click, kNone,
+             {QKeySequence(Qt::SHIFT | Qt::Key_F8)}),
+        Item("&Matching Tag", "mnuMatchingTag1", &TForm1::mnuMatchingTag1Click, kNone,
+             {Ctrl(Qt::Key_M)}),
 
         Menu("&Options", "mnuOptions1"),
         Item("&Font...", "mnuFont1", &TForm1::mnuFont1Click),

@@ -23,6 +23,8 @@
 #include "workspace/EditorAdapter.h"
 #include "workspace/EditorCommands.h"
 #include "workspace/FileCommands.h"
+#include "workspace/FindingMarkers.h"
+#include "workspace/TagAssist.h"
 #include "workspace/FilePane.h"
 #include "workspace/StatusBarHelper.h"
 
@@ -80,6 +82,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // the caret to the place it names. The version check reports its progress in panel 2.
     htmlCheck_ = new THtmlCheck(
         *RzMemo1, [this] { SetSplitterPercent(*RzSplitErrMemo, 70); }, this);
+    findings_ = new TFindingMarkers(*DCMemo1, this);
+    tagAssist_ = new TTagAssist(*DCMemo1, this);
+    htmlCheck_->SetFindingMarkers(findings_);
     connect(htmlCheck_, &THtmlCheck::positionPicked, this,
             [this](const QString& file, ReportPosition at) {
                 RzMemo1DblClick(file, at.line, at.column);

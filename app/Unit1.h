@@ -33,6 +33,9 @@ namespace tw {
 class TDCMemo;
 class TDocumentSlots;
 class TEditorCommands;
+class TFindingMarkers;
+class TTagAssist;
+struct EditorAssist;
 class TFileCommands;
 class THtmlCheck;
 class THttpClient;
@@ -83,6 +86,13 @@ class TForm1 : public QMainWindow {
     THtmlCheck* HtmlCheck() const { return htmlCheck_; }
     THttpClient* HttpClient() const { return NMHTTP1; }
     TVersionCheck* VersionCheck() const { return versionCheck_; }
+    // The checker's findings in the editor's margin.
+    TFindingMarkers* FindingMarkers() const { return findings_; }
+    // Closing tags, completion and the matching tag while the user types.
+    TTagAssist* TagAssist() const { return tagAssist_; }
+    // Switches the writing help on and off as `assist` says (MainAssist.cpp).
+    void ApplyEditorAssist(const EditorAssist& assist);
+
     // The program's version text, as the about box shows it.
     QString VersionText() const;
 
@@ -158,6 +168,9 @@ class TForm1 : public QMainWindow {
     void mnuFind1Click();
     void tbtnFindClick();
     void mnuFindNext1Click();
+    void mnuNextFinding1Click();
+    void mnuPrevFinding1Click();
+    void mnuMatchingTag1Click();
     void mnuReplace1Click();
     void tbtnReplaceClick();
     // Options
@@ -236,6 +249,8 @@ class TForm1 : public QMainWindow {
     QHash<QString, WindowMaker> makers_;
     QStringList windowOrder_;  // registration order
     THtmlCheck* htmlCheck_ = nullptr;
+    TFindingMarkers* findings_ = nullptr;
+    TTagAssist* tagAssist_ = nullptr;
     THttpClient* NMHTTP1 = nullptr;
     TVersionCheck* versionCheck_ = nullptr;
     QString proxyHost_;

@@ -2,6 +2,7 @@
 // stored and applied comes from GeneralSettings.
 #include "prefs/Unit_frmPref.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,6 +44,12 @@ void TfrmPref::FormShow() {
     }
     const bool yes = ReadSetting(kSection, QStringLiteral("drawgutter")) == QLatin1String("y");
     (yes ? ui_->radioYesGutter : ui_->radioNoGutter)->setChecked(true);
+    const EditorAssist assist = ReadEditorAssist();
+    ui_->ckMarkFindings->setChecked(assist.markFindings);
+    ui_->ckCloseTags->setChecked(assist.closeTags);
+    ui_->ckCompletion->setChecked(assist.complete);
+    ui_->ckMatchTag->setChecked(assist.matchTag);
+    ui_->ckLowerCase->setChecked(assist.lowerCase);
     // The list starts at the background the editor has (a colour kept from the last run
     // included), so that Okay for another choice does not turn it white; after that it keeps
     // the user's last choice.
@@ -71,8 +78,22 @@ void TfrmPref::rbtnOkayClick() {
         view_->SetGutterBrushColor(gutter.brush);
         view_->SetGutterLineColor(gutter.line);
     }
+    // The writing help: stored beside the rest, applied at once.
+    const EditorAssist stored = ReadEditorAssist();
+    EditorAssist assist;
+    assist.markFindings = ui_->ckMarkFindings->isChecked();
+    assist.closeTags = ui_->ckCloseTags->isChecked();
+    assist.complete = ui_->ckCompletion->isChecked();
+    assist.matchTag = ui_->ckMatchTag->isChecked();
+    assist.lowerCase = ui_->ckLowerCase->isChecked();
+    if (applyAssist_) {
+        applyAssist_(assist);
+    }
     StoreAndClose(kSection, [&] {
-        return GeneralSettingWrites(ui_->EditStartupdir->text(), colour, drawGutter);
+        SettingWrites writes =
+            GeneralSettingWrites(ui_->EditStartupdir->text(), colour, drawGutter);
+        writes += EditorAssistChanges(stored, assist);
+        return writes;
     });
 }
 

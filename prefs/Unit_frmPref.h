@@ -4,7 +4,10 @@
 // the colour and the gutter to the editor view at once. Made when first needed, shown on
 // demand and never modal; it stays above other windows and keeps its fields while hidden.
 
+#include <functional>
 #include <memory>
+
+#include "settings/EditorAssist.h"
 
 #include "prefs/PrefsWindow.h"
 
@@ -24,6 +27,10 @@ class TfrmPref : public TPrefsWindow {
 
     // The editor view that Okay applies the colour and the gutter to.
     void SetEditor(TDCMemo* view) { view_ = view; }
+    // What Okay calls with the writing help chosen (after storing it).
+    void SetAssistApplier(std::function<void(const EditorAssist&)> apply) {
+        applyAssist_ = std::move(apply);
+    }
 
     // --- handlers ---
     void Button1Click();     // folder chooser for the start-up folder
@@ -39,6 +46,7 @@ class TfrmPref : public TPrefsWindow {
   private:
     std::unique_ptr<Ui::TfrmPref> ui_;
     TDCMemo* view_ = nullptr;
+    std::function<void(const EditorAssist&)> applyAssist_;
     bool colourTaken_ = false;  // the colour list has been set from the editor once
 };
 

@@ -1,0 +1,152 @@
+// What the writing help costs: a typed key at the end of a 20 MB page of 400 000 lines and in
+// a 500 KB page of one line, with closing tags, completion and the matching tag on (Arg 1) and
+// with none of them (Arg 0, the editor as it was without them); the matching tag looked for
+// once the caret rests; and placing the markers of 10 000 findings on the big page.
+//
+//   cmake --build build --target assist_bench && build/bench/assist_bench
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <memory>
+
+#include "tools/HtmlValidation.h"
+#include "workspace/EditorAdapter.h"
+#include "workspace/FindingMarkers.h"
+#include "workspace/TagAssist.h"
+
+namespace {
+
+// A page of `lines` lines of hand-written-looking HTML, about 50 bytes each.
+QByteArray Page(int lines) {
+    static const char* const kLines[] = {
+        "<TR><TD CLASS=\"cell\">Order total</TD><TD>12.50</TD></TR>",
+        "  <P ALIGN=\"center\">Customer address and shipping</P>",
+        "<% If Request.Form(\"status\") = \"shipped\" Then %>",
+        "    <INPUT TYPE=\"text\" NAME=\"qty\" VALUE=\"1\" SIZE=\"4\">",
+        "<!-- note: remark about the invoice, café prices -->",
+    };
+    QByteArray page;
+    page.reserve(static_cast<qsizetype>(lines) * 56);
+    for (int i = 0; i < lines; ++i) {
+        page += kLines[i % 5];
+        page += '\n';
+    }
+    return page;
+}
+
+// A page of one line of `bytes` bytes (minified markup, no line break).
+QByteArray OneLine(int bytes) {
+    QByteArray line;
+    line.reserve(bytes);
+    while (line.size() < bytes) {
+        line += "<TD CLASS=\"c\">price</TD><TD>1.00</TD>";
+    }
+    line.truncate(bytes);
+    return line;
+}
+
+struct Editor {
+    QWidget window;
+    tw::TDCMemo* view;
+    tw::TMemoSource* shown;
+    std::unique_ptr<tw::TTagAssist> assist;
+    explicit Editor(bool withAssist) {
+        view = new tw::TDCMemo(&window);
+        view->resize(800, 600);
+        window.resize(800, 600);
+        shown = new tw::TMemoSource(view, QStringLiteral("MemoSource1"), &window);
+        view->AttachSource(shown);
+        if (withAssist) {
+            assist = std::make_unique<tw::TTagAssist>(*view);
+        }
+        window.show();
+        QApplication::processEvents();
+    }
+    void type(QChar c) {
+        const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(view, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(view, &release);
+        QApplication::processEvents();
+    }
+};
+
+// What a user types: tags with attributes and text (every kind of key the help looks at).
+const QString kTyping = QStringLiteral("<p class=\"a\">some text</p> ");
+
+void TypeAtEnd(benchmark::State& state, const QByteArray& page) {
+    Editor e(state.range(0) != 0);
+    e.shown->LoadUtf8(page, tw::LineBreak::LF);
+    e.view->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QApplication::processEvents();
+    qsizetype i = 0;
+    for (auto _ : state) {
+        e.type(kTyping[i++ % kTyping.size()]);
+    }
+}
+
+// A key typed at the end of a 20 MB page of 400 000 lines.
+void BM_KeyOnBigPage(benchmark::State& state) {
+    TypeAtEnd(state, Page(400000));
+}
+BENCHMARK(BM_KeyOnBigPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A key typed at the end of a 500 KB page of one line.
+void BM_KeyOnOneLinePage(benchmark::State& state) {
+    TypeAtEnd(state, OneLine(500 * 1024));
+}
+BENCHMARK(BM_KeyOnOneLinePage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The matching tag looked for and highlighted once the caret rests in a tag name, in the
+// middle of the one-line page.
+void BM_MatchOnOneLinePage(benchmark::State& state) {
+    Editor e(true);
+    e.shown->LoadUtf8(OneLine(500 * 1024), tw::LineBreak::LF);
+    e.shown->SetCaret(0, 250 * 1024 + 2);  // somewhere in a name
+    QApplication::processEvents();
+    for (auto _ : state) {
+        e.assist->UpdateMatch();
+    }
+}
+BENCHMARK(BM_MatchOnOneLinePage)->Unit(benchmark::kMicrosecond);
+
+// The findings of a report of 10 000, taken from the report and marked with their messages
+// on the 20 MB page.
+void BM_PlaceTenThousandFindings(benchmark::State& state) {
+    Editor e(false);
+    tw::TFindingMarkers markers(*e.view);
+    e.shown->LoadUtf8(Page(400000), tw::LineBreak::LF);
+    // The checker's report: 10 000 findings, a third of them errors, then its summary.
+    QByteArray report;
+    for (int i = 0; i < 10000; ++i) {
+        report += QStringLiteral("line %1 column 1 - %2: <TD> lacks \"summary\" attribute\n")
+                      .arg(i * 39 + 1)
+                      .arg(i % 3 ? QStringLiteral("Warning") : QStringLiteral("Error"))
+                      .toUtf8();
+    }
+    report +=
+        "Info: Document content looks like HTML5\nTidy found 6667 warnings and 3333 errors!\n";
+    for (auto _ : state) {
+        markers.Place(*e.shown, tw::ReportFindings(report));
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_PlaceTenThousandFindings)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
