@@ -40,8 +40,9 @@ QString FindingStepText(const FindingStep& step);
 class TFindingMarkers : public QObject {
     Q_OBJECT
   public:
-    static constexpr int kErrorMarker = 20;
-    static constexpr int kWarningMarker = 21;
+    // A line with both shows the error's disc: the higher marker is drawn on top.
+    static constexpr int kErrorMarker = 21;
+    static constexpr int kWarningMarker = 20;
 
     explicit TFindingMarkers(TDCMemo& view, QObject* parent = nullptr);
 
