@@ -32,13 +32,13 @@ void TForm1::ApplyEditorAssist(const EditorAssist& assist) {
 
 void TForm1::mnuNextFinding1Click() {
     if (TMemoSource* doc = slots_->ActiveSource(); doc && findings_->Enabled()) {
-        StatusBar1->SetPanelText(2, FindingStepText(findings_->Next(*doc)));
+        StatusBar1->SetPanelText(kMessagePanel, FindingStepText(findings_->Next(*doc)));
     }
 }
 
 void TForm1::mnuPrevFinding1Click() {
     if (TMemoSource* doc = slots_->ActiveSource(); doc && findings_->Enabled()) {
-        StatusBar1->SetPanelText(2, FindingStepText(findings_->Previous(*doc)));
+        StatusBar1->SetPanelText(kMessagePanel, FindingStepText(findings_->Previous(*doc)));
     }
 }
 
@@ -48,7 +48,7 @@ namespace tw {
 
 void TForm1::mnuMatchingTag1Click() {
     if (!tagAssist_->GoToMatch()) {
-        StatusBar1->SetPanelText(2, QStringLiteral("No matching tag near the caret"));
+        StatusBar1->SetPanelText(kMessagePanel, QStringLiteral("No matching tag near the caret"));
     }
 }
 

@@ -91,7 +91,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
             });
     NMHTTP1 = new THttpClient(this);
     versionCheck_ = new TVersionCheck(
-        *NMHTTP1, [this](const QString& text) { StatusBar1->SetPanelText(2, text); },
+        *NMHTTP1, [this](const QString& text) { StatusBar1->SetPanelText(kMessagePanel, text); },
         [this] { repaint(); }, this);
     connect(versionCheck_, &TVersionCheck::runningChanged, this, [this](bool running) {
         Action(QStringLiteral("mnuCheck4newvs1"))->setEnabled(!running);
@@ -450,7 +450,7 @@ void TForm1::mnutExit1Click() {
 // --- window ---
 
 void TForm1::FormMouseMove() {
-    StatusBar1->SetPanelText(2, QString());
+    StatusBar1->SetPanelText(kMessagePanel, QString());
 }
 
 }  // namespace tw

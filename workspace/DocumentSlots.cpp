@@ -212,7 +212,7 @@ void TDocumentSlots::Tab95Control1Change(int index) {
 void TDocumentSlots::Tab95Control1MouseMove() {
     const int active = ActiveTab();
     if (active >= 0 && active < kSlots) {
-        statusBar_.SetPanelText(2, Document(active).Path());
+        statusBar_.SetPanelText(kMessagePanel, Document(active).Path());
     }
 }
 
@@ -224,7 +224,7 @@ void TDocumentSlots::dcmemo1KeyDown() {
     if (TMemoSource* source = ActiveSource()) {
         source->SetModified(true);
     }
-    statusBar_.SetPanelText(1, QStringLiteral("Modified"));
+    statusBar_.SetPanelText(kStatePanel, QStringLiteral("Modified"));
 }
 
 void TDocumentSlots::dcmemo1MouseDown() {

@@ -185,7 +185,7 @@ void TEditorCommands::replaceAccepted() {
         ReplaceText(*doc, view_.Search(), with, replace_->ReplaceAll(), confirm);
     TellSearchOutcome(result.search);
     if (result.search.found()) {
-        slots_.StatusBar().SetPanelText(2, ReplacedText(result.replaced));
+        slots_.StatusBar().SetPanelText(kMessagePanel, ReplacedText(result.replaced));
     }
 }
 

@@ -148,8 +148,9 @@ TFileCommands::TFileCommands(TDocumentSlots& documents, QObject* parent)
                     [this, slot] { journal_->Changed(slot); });
         }
         // Editing goes on without the journal; the user hears of it once.
-        connect(journal_, &TRecoveryJournal::problem, this,
-                [this](const QString& text) { slots_.StatusBar().SetPanelText(2, text); });
+        connect(journal_, &TRecoveryJournal::problem, this, [this](const QString& text) {
+            slots_.StatusBar().SetPanelText(kMessagePanel, text);
+        });
     }
 }
 
@@ -314,14 +315,14 @@ bool TFileCommands::SaveDocument() {
         return SaveDocumentAs();
     }
     TStatusBar& status = slots_.StatusBar();
-    status.SetPanelText(2, QStringLiteral("Saving file..."));
+    status.SetPanelText(kMessagePanel, QStringLiteral("Saving file..."));
     const QString path = slots_.TabHints()[slot];
     if (!WriteSlot(slot, path)) {
-        status.SetPanelText(2, kNotSaved);
+        status.SetPanelText(kMessagePanel, kNotSaved);
         return false;
     }
-    status.SetPanelText(2, FileNameOnly(path) + QStringLiteral(" saved..."));
-    status.SetPanelText(1, QString());
+    status.SetPanelText(kMessagePanel, FileNameOnly(path) + QStringLiteral(" saved..."));
+    status.SetPanelText(kStatePanel, QString());
     return true;
 }
 
@@ -331,7 +332,7 @@ bool TFileCommands::SaveDocumentAs() {
     for (;;) {
         path = Prompts::get().saveFile(SaveDialogSpec());
         if (path.isEmpty()) {
-            status.SetPanelText(2, kNotSaved);
+            status.SetPanelText(kMessagePanel, kNotSaved);
             return false;
         }
         if (!QFileInfo::exists(path)) {
@@ -344,16 +345,16 @@ bool TFileCommands::SaveDocumentAs() {
     }
     const QString name = FileNameOnly(path);
     const int slot = slots_.ActiveTab();
-    status.SetPanelText(2, QStringLiteral("Saving ") + name + QStringLiteral("..."));
+    status.SetPanelText(kMessagePanel, QStringLiteral("Saving ") + name + QStringLiteral("..."));
     if (!WriteSlot(slot, path)) {
-        status.SetPanelText(2, kNotSaved);
+        status.SetPanelText(kMessagePanel, kNotSaved);
         return false;
     }
     // The file now holds exactly the buffer's text in the slot's encoding, so it is not read
     // back: the text, its undo history and the caret stay as they are; the tab has taken the
     // new name.
-    status.SetPanelText(1, QString());
-    status.SetPanelText(2, name + QStringLiteral(" saved..."));
+    status.SetPanelText(kStatePanel, QString());
+    status.SetPanelText(kMessagePanel, name + QStringLiteral(" saved..."));
     return true;
 }
 
@@ -375,7 +376,7 @@ void TFileCommands::CloseDocument() {
     slots_.EmptySlot(TDocumentSlots::kSlots - 1);
     try {
         slots_.DeleteTab(closed);
-        slots_.StatusBar().SetPanelText(1, QString());
+        slots_.StatusBar().SetPanelText(kStatePanel, QString());
         if (slots_.TabCount() > 0) {
             slots_.SetActiveTab(0);
             slots_.SelectSlot(0);
@@ -481,7 +482,7 @@ void TFileCommands::CheckFilesOnDisk() {
             for (const int slot : changed) {
                 slots_.Source(slot)->SetModified(true);
                 if (slot == slots_.ActiveTab()) {
-                    slots_.StatusBar().SetPanelText(1, QStringLiteral("Modified"));
+                    slots_.StatusBar().SetPanelText(kStatePanel, QStringLiteral("Modified"));
                 }
             }
             Prompts::get().message(kGoneWhileOpen.arg(name), BoxKind::Warning);
@@ -514,7 +515,7 @@ void TFileCommands::Reload(const QString& path) {
         slots_.Source(slot)->ReloadUtf8(text.text, read.newBreaks);
         slots_.HoldFile(slot, path, read.encoding, read.identity);
         if (slot == slots_.ActiveTab()) {
-            slots_.StatusBar().SetPanelText(1, QString());
+            slots_.StatusBar().SetPanelText(kStatePanel, QString());
         }
     }
     told_.remove(path);
@@ -613,7 +614,7 @@ void TFileCommands::OfferRecovery() {
         }
         source->SetModified(true);
         source->SetCaret(e.caretLine, e.caretColumn);
-        slots_.StatusBar().SetPanelText(1, QStringLiteral("Modified"));
+        slots_.StatusBar().SetPanelText(kStatePanel, QStringLiteral("Modified"));
         restored << journal.file;
     }
     // The restored work is in this copy's journal before the old journals go.

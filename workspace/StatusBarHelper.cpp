@@ -44,13 +44,13 @@ void StatusBarHelper(TStatusBar& statusBar, TDCMemo& view, int changeBits) {
         } else {
             view.getCursorPosition(&line, &column);
         }
-        statusBar.SetPanelText(0, QStringLiteral("%1: %2").arg(line + 1).arg(column + 1));
+        statusBar.SetPanelText(kCaretPanel, QStringLiteral("%1: %2").arg(line + 1).arg(column + 1));
     }
     if (changeBits & kModeChanged) {
         const int mode = view.overwriteMode() ? 1 : 0;
         if (mode != statusBar.ShownMode()) {
             statusBar.SetShownMode(mode);
-            statusBar.SetPanelText(2,
+            statusBar.SetPanelText(kMessagePanel,
                                    mode ? QStringLiteral("Overwrite") : QStringLiteral("Insert"));
         }
     }
@@ -61,7 +61,7 @@ void StatusBarHelper(TStatusBar& statusBar, TDCMemo& view, int changeBits) {
     } else if (source ? source->IsModified() : view.isModified()) {
         state = QStringLiteral("Modified");
     }
-    statusBar.SetPanelText(1, state);
+    statusBar.SetPanelText(kStatePanel, state);
 }
 
 }  // namespace tw

@@ -12,6 +12,13 @@ namespace tw {
 
 class TDCMemo;
 
+// The panels of the status bar, from the left.
+enum StatusPanel : int {
+    kCaretPanel = 0,    // the caret position, "line: column"
+    kStatePanel = 1,    // "Modified", "Read Only" or nothing
+    kMessagePanel = 2,  // the insert / overwrite mode, or the program's messages
+};
+
 class TStatusBar : public QStatusBar {
     Q_OBJECT
   public:
