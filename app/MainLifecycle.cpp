@@ -22,6 +22,7 @@
 #include "markup/Unit_frmCBtn.h"
 #include "prefs/GeneralSettings.h"
 #include "settings/EditorAssist.h"
+#include "settings/SettingKeys.h"
 #include "settings/ini_proc.h"
 #include "tools/HttpClient.h"
 #include "workspace/DocumentSlots.h"
@@ -32,13 +33,12 @@ namespace tw {
 
 namespace {
 
-const QString kSection = QStringLiteral("Settings");
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 constexpr int kFilePaneAfterFullScreen = 180;
 
 // A stored value, or nothing when absent.
 std::optional<QString> Stored(const QString& key) {
-    const QString value = ReadSetting(kSection, key);
+    const QString value = ReadSetting(kSettingsSection, key);
     if (value == kNotAvailable) {
         return std::nullopt;
     }
@@ -82,7 +82,7 @@ void TForm1::FormCreate() {
         Prompts::get().beep();
     }
 
-    if (ReadSetting(kSection, QStringLiteral("drawgutter")) == QLatin1String("y")) {
+    if (ReadSetting(kSettingsSection, setting::kDrawGutter) == QLatin1String("y")) {
         DCMemo1->SetGutterBrushColor(kSilver);
         DCMemo1->SetGutterLineColor(kSilver);
     }
@@ -97,7 +97,7 @@ void TForm1::FormShow() {
 
     // The file pane shows the stored start-up folder, else the home folder.
     QString startFolder = QDir::homePath();
-    if (const auto folder = Stored(QStringLiteral("startupdir")); folder && folder->size() > 2) {
+    if (const auto folder = Stored(setting::kStartupDir); folder && folder->size() > 2) {
         if (QFileInfo(*folder).isDir()) {
             startFolder = *folder;
         } else {
@@ -114,14 +114,14 @@ void TForm1::FormShow() {
 
 void TForm1::applyStoredSettings() {
     ApplyEditorAssist(ReadEditorAssist());
-    if (const auto colour = Stored(QStringLiteral("backcolor"))) {
-        Step(QStringLiteral("backcolor"), [&] { DCMemo1->SetColor(StringToColor(*colour)); });
-    } else if (const auto chosen = Stored(QStringLiteral("backcolorCW"))) {
+    if (const auto colour = Stored(setting::kBackColor)) {
+        Step(setting::kBackColor, [&] { DCMemo1->SetColor(StringToColor(*colour)); });
+    } else if (const auto chosen = Stored(setting::kBackColorCW)) {
         // The background last chosen in the general preferences, in page notation.
-        Step(QStringLiteral("backcolorCW"), [&] { DCMemo1->SetColor(HtmlTextToColor(*chosen)); });
+        Step(setting::kBackColorCW, [&] { DCMemo1->SetColor(HtmlTextToColor(*chosen)); });
     }
 
-    if (Stored(QStringLiteral("stayontop")) == QStringLiteral("y")) {
+    if (Stored(setting::kStayOnTop) == QStringLiteral("y")) {
         // Set on the native window too, without re-creating it while it is being shown.
         overrideWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
         if (QWindow* native = windowHandle()) {
@@ -132,13 +132,13 @@ void TForm1::applyStoredSettings() {
         }
     }
 
-    if (const auto name = Stored(QStringLiteral("fontname"))) {
+    if (const auto name = Stored(setting::kFontName)) {
         QFont font = DCMemo1->EditorFont();
         font.setFamily(*name);
         DCMemo1->SetEditorFont(font);
     }
-    if (const auto size = Stored(QStringLiteral("fontsize"))) {
-        Step(QStringLiteral("fontsize"), [&] {
+    if (const auto size = Stored(setting::kFontSize)) {
+        Step(setting::kFontSize, [&] {
             const int points = StringToInt(*size);
             if (points < 1 || points > 1000) {
                 throw ConversionError(QStringLiteral("%1 points is not a usable font size")
@@ -151,15 +151,15 @@ void TForm1::applyStoredSettings() {
         });
     }
 
-    if (Stored(QStringLiteral("ProxyUse")) != QStringLiteral("y")) {
+    if (Stored(setting::kProxyUse) != QStringLiteral("y")) {
         proxyHost_.clear();
         return;
     }
-    if (const auto host = Stored(QStringLiteral("Proxy"))) {
+    if (const auto host = Stored(setting::kProxy)) {
         proxyHost_ = *host;
     }
-    if (const auto port = Stored(QStringLiteral("ProxyPort"))) {
-        Step(QStringLiteral("ProxyPort"), [&] {
+    if (const auto port = Stored(setting::kProxyPort)) {
+        Step(setting::kProxyPort, [&] {
             const int value = StringToInt(*port);
             if (value < 0 || value > 65535) {
                 throw ConversionError(QStringLiteral("%1 is not a port number (0 to 65535)")

@@ -9,14 +9,13 @@
 #include "markup/ScriptDate.h"
 #include "markup/TagToolbar.h"
 #include "markup/Unit_frmCBtn.h"
+#include "settings/SettingKeys.h"
 #include "settings/ini_proc.h"
 #include "workspace/EditorAdapter.h"
 
 namespace tw {
 
-namespace {
-const QString kSection = QStringLiteral("Settings");
-}  // namespace
+namespace {}  // namespace
 
 const QString kCustomButtonsMaximum =
     QStringLiteral("Sorry, 15 custom functions is the current maximum.");
@@ -73,14 +72,14 @@ void TCustomButtons::process_custom_buttons() {
     for (int n = 1; n <= kCustomButtonCount; ++n) {
         QToolButton* button = slot(n);
         const QString name = CustomButtonName(n);
-        const QString caption = ReadSetting(kSection, name);
+        const QString caption = ReadSetting(kSettingsSection, name);
         if (!button || caption == kNotAvailable) {
             continue;
         }
         button->setText(caption);
         button->setVisible(true);
         // A missing hint shows as "n/a", like any other stored value.
-        const QString hint = ReadSetting(kSection, CustomButtonHintKey(name));
+        const QString hint = ReadSetting(kSettingsSection, CustomButtonHintKey(name));
         SetPlainToolTip(*button, hint);  // a settings value, shown as written
         button->setAccessibleName(CustomButtonAccessibleName(n, caption, hint));
     }
@@ -115,7 +114,7 @@ void TCustomButtons::tbtnCustom1_NClick(int n) {
     if (n < 1 || n > kCustomButtonCount) {
         return;
     }
-    const QString text = ReadSetting(kSection, CustomButtonTextKey(CustomButtonName(n)));
+    const QString text = ReadSetting(kSettingsSection, CustomButtonTextKey(CustomButtonName(n)));
     if (text == kNotAvailable) {
         return;
     }

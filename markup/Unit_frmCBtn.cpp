@@ -14,14 +14,13 @@
 #include "base/Prompts.h"
 #include "markup/CustomButtons.h"
 #include "markup/TagToolbar.h"
+#include "settings/SettingKeys.h"
 #include "settings/ini_proc.h"
 #include "ui_Unit_frmCBtn.h"
 
 namespace tw {
 
 namespace {
-
-const QString kSection = QStringLiteral("Settings");
 
 // Runs a handler that writes settings; a failed write is shown in the error box and ends
 // the handler there, so the dialog never hides as if the definition had been stored.
@@ -98,15 +97,15 @@ void TfrmCBtn::FormShow() {
         return;
     }
     // A missing key leaves its field as it was when the dialog was last closed.
-    const QString caption = ReadSetting(kSection, key);
+    const QString caption = ReadSetting(kSettingsSection, key);
     if (caption != kNotAvailable) {
         ui_->EditBTNtext->setText(caption);
     }
-    const QString hint = ReadSetting(kSection, CustomButtonHintKey(key));
+    const QString hint = ReadSetting(kSettingsSection, CustomButtonHintKey(key));
     if (hint != kNotAvailable) {
         ui_->EditBTNhint->setText(hint);
     }
-    const QString text = ReadSetting(kSection, CustomButtonTextKey(key));
+    const QString text = ReadSetting(kSettingsSection, CustomButtonTextKey(key));
     if (text != kNotAvailable) {
         ui_->Memo1->setPlainText(toFieldText(text));
     }
@@ -118,7 +117,7 @@ void TfrmCBtn::EditBTNtextChange() {
         return;
     }
     reportingErrors([&] {
-        WriteSetting(kSection, key, ui_->EditBTNtext->text());
+        WriteSetting(kSettingsSection, key, ui_->EditBTNtext->text());
         process_custom_buttons();
     });
 }
@@ -130,9 +129,10 @@ void TfrmCBtn::rbtnOkayClick() {
         return;
     }
     reportingErrors([&] {
-        WriteSetting(kSection, key, ui_->EditBTNtext->text());
-        WriteSetting(kSection, CustomButtonHintKey(key), ui_->EditBTNhint->text());
-        WriteSetting(kSection, CustomButtonTextKey(key), toStoredText(ui_->Memo1->toPlainText()));
+        WriteSetting(kSettingsSection, key, ui_->EditBTNtext->text());
+        WriteSetting(kSettingsSection, CustomButtonHintKey(key), ui_->EditBTNhint->text());
+        WriteSetting(kSettingsSection, CustomButtonTextKey(key),
+                     toStoredText(ui_->Memo1->toPlainText()));
         process_custom_buttons();
         hide();
     });

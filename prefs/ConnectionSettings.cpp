@@ -1,6 +1,7 @@
 #include "prefs/ConnectionSettings.h"
 
 #include "base/ColorConstants.h"
+#include "settings/SettingKeys.h"
 
 namespace tw {
 
@@ -85,23 +86,23 @@ SettingWrites ConnectionSettingWrites(const ConnectionFields& fields) {
     }
 
     SettingWrites writes;
-    writes << SettingWrite{QStringLiteral("Timeout"), TimeoutStoredValue(fields.timeout)};
+    writes << SettingWrite{setting::kTimeout, TimeoutStoredValue(fields.timeout)};
     if (fields.proxyUse) {
-        writes << SettingWrite{QStringLiteral("Proxy"), fields.proxy}
-               << SettingWrite{QStringLiteral("ProxyPort"), fields.proxyPort}
-               << SettingWrite{QStringLiteral("ProxyUse"), flag(true)}
-               << SettingWrite{QStringLiteral("ProxyUserid"), fields.proxyUserid}
-               << SettingWrite{QStringLiteral("ProxyPass"), fields.proxyPass};
+        writes << SettingWrite{setting::kProxy, fields.proxy}
+               << SettingWrite{setting::kProxyPort, fields.proxyPort}
+               << SettingWrite{setting::kProxyUse, flag(true)}
+               << SettingWrite{setting::kProxyUserid, fields.proxyUserid}
+               << SettingWrite{setting::kProxyPass, fields.proxyPass};
     } else {
-        writes << SettingWrite{QStringLiteral("ProxyUse"), flag(false)};
+        writes << SettingWrite{setting::kProxyUse, flag(false)};
     }
     if (fields.authUse) {
-        writes << SettingWrite{QStringLiteral("AuthUse"), flag(true)}
-               << SettingWrite{QStringLiteral("APort"), fields.aport}
-               << SettingWrite{QStringLiteral("AUserid"), fields.auserid}
-               << SettingWrite{QStringLiteral("APass"), fields.apass};
+        writes << SettingWrite{setting::kAuthUse, flag(true)}
+               << SettingWrite{setting::kAPort, fields.aport}
+               << SettingWrite{setting::kAUserid, fields.auserid}
+               << SettingWrite{setting::kAPass, fields.apass};
     } else {
-        writes << SettingWrite{QStringLiteral("AuthUse"), flag(false)};
+        writes << SettingWrite{setting::kAuthUse, flag(false)};
     }
     return writes;
 }

@@ -5,6 +5,7 @@
 #include "base/ColorConstants.h"
 #include "base/NamedColors.h"
 #include "markup/ColorText.h"
+#include "settings/SettingKeys.h"
 
 namespace tw {
 
@@ -16,11 +17,10 @@ SettingWrites GeneralSettingWrites(const QString& startupDir, const QColor& back
                                    bool drawGutter) {
     SettingWrites writes;
     if (startupDir.size() >= 2) {
-        writes << SettingWrite{QStringLiteral("startupdir"), startupDir};
+        writes << SettingWrite{setting::kStartupDir, startupDir};
     }
-    writes << SettingWrite{QStringLiteral("backcolorCW"), ColorToHtmlText(background)};
-    writes << SettingWrite{QStringLiteral("drawgutter"),
-                           drawGutter ? QStringLiteral("y") : QString()};
+    writes << SettingWrite{setting::kBackColorCW, ColorToHtmlText(background)};
+    writes << SettingWrite{setting::kDrawGutter, drawGutter ? QStringLiteral("y") : QString()};
     return writes;
 }
 

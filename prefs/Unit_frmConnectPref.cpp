@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "prefs/ConnectionSettings.h"
+#include "settings/SettingKeys.h"
 #include "settings/ini_proc.h"
 #include "ui_Unit_frmConnectPref.h"
 
@@ -19,11 +20,9 @@ namespace tw {
 
 namespace {
 
-const QString kSection = QStringLiteral("Settings");
-
 // A stored value into an edit; an absent key leaves the edit as it was.
 void fill(QLineEdit* edit, const QString& key) {
-    const QString value = ReadSetting(kSection, key);
+    const QString value = ReadSetting(kSettingsSection, key);
     if (value != kNotAvailable) {
         edit->setText(value);
     }
@@ -114,22 +113,22 @@ void TfrmConnectPref::FormShow() {
     ui_->cboTimeout->clear();
     ui_->cboTimeout->addItems(TimeoutItems());
     ui_->cboTimeout->setCurrentText(
-        TimeoutItemText(ReadSetting(kSection, QStringLiteral("Timeout"))));
+        TimeoutItemText(ReadSetting(kSettingsSection, setting::kTimeout)));
 
-    ui_->CheckBox1->setChecked(ReadSetting(kSection, QStringLiteral("ProxyUse")) ==
+    ui_->CheckBox1->setChecked(ReadSetting(kSettingsSection, setting::kProxyUse) ==
                                QLatin1String("y"));
     CheckBox1Click();
-    fill(ui_->EditProxy, QStringLiteral("Proxy"));
-    fill(ui_->EditProxyPort, QStringLiteral("ProxyPort"));
-    fill(ui_->txtProxyUserid, QStringLiteral("ProxyUserid"));
-    fill(ui_->txtProxyPass, QStringLiteral("ProxyPass"));
+    fill(ui_->EditProxy, setting::kProxy);
+    fill(ui_->EditProxyPort, setting::kProxyPort);
+    fill(ui_->txtProxyUserid, setting::kProxyUserid);
+    fill(ui_->txtProxyPass, setting::kProxyPass);
 
-    ui_->ckauthentication->setChecked(ReadSetting(kSection, QStringLiteral("AuthUse")) ==
+    ui_->ckauthentication->setChecked(ReadSetting(kSettingsSection, setting::kAuthUse) ==
                                       QLatin1String("y"));
     ckauthenticationClick();
-    fill(ui_->txtPort, QStringLiteral("APort"));
-    fill(ui_->txtUserid, QStringLiteral("AUserid"));
-    fill(ui_->txtPass, QStringLiteral("APass"));
+    fill(ui_->txtPort, setting::kAPort);
+    fill(ui_->txtUserid, setting::kAUserid);
+    fill(ui_->txtPass, setting::kAPass);
 }
 
 void TfrmConnectPref::rbtnOkayClick() {
@@ -146,7 +145,7 @@ void TfrmConnectPref::rbtnOkayClick() {
     fields.apass = ui_->txtPass->text();
 
     // A port that is not a number stops the writes before anything is written.
-    StoreAndClose(kSection, [&] { return ConnectionSettingWrites(fields); });
+    StoreAndClose(kSettingsSection, [&] { return ConnectionSettingWrites(fields); });
 }
 
 void TfrmConnectPref::rbtnCancelClick() {

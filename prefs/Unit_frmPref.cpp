@@ -10,6 +10,7 @@
 #include "base/Prompts.h"
 #include "prefs/BackColorBox.h"
 #include "prefs/GeneralSettings.h"
+#include "settings/SettingKeys.h"
 #include "settings/ini_proc.h"
 #include "ui_Unit_frmPref.h"
 #include "workspace/EditorAdapter.h"
@@ -17,7 +18,6 @@
 namespace tw {
 
 namespace {
-const QString kSection = QStringLiteral("Settings");
 }  // namespace
 
 TfrmPref::TfrmPref(QWidget* parent)
@@ -38,11 +38,11 @@ TfrmPref::TfrmPref(QWidget* parent)
 TfrmPref::~TfrmPref() = default;
 
 void TfrmPref::FormShow() {
-    const QString folder = ReadSetting(kSection, QStringLiteral("startupdir"));
+    const QString folder = ReadSetting(kSettingsSection, setting::kStartupDir);
     if (folder != kNotAvailable) {
         ui_->EditStartupdir->setText(folder);
     }
-    const bool yes = ReadSetting(kSection, QStringLiteral("drawgutter")) == QLatin1String("y");
+    const bool yes = ReadSetting(kSettingsSection, setting::kDrawGutter) == QLatin1String("y");
     (yes ? ui_->radioYesGutter : ui_->radioNoGutter)->setChecked(true);
     const EditorAssist assist = ReadEditorAssist();
     ui_->ckMarkFindings->setChecked(assist.markFindings);
@@ -89,7 +89,7 @@ void TfrmPref::rbtnOkayClick() {
     if (applyAssist_) {
         applyAssist_(assist);
     }
-    StoreAndClose(kSection, [&] {
+    StoreAndClose(kSettingsSection, [&] {
         SettingWrites writes =
             GeneralSettingWrites(ui_->EditStartupdir->text(), colour, drawGutter);
         writes += EditorAssistChanges(stored, assist);

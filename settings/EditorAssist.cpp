@@ -1,12 +1,12 @@
 #include "settings/EditorAssist.h"
 
+#include "settings/SettingKeys.h"
 #include "settings/ini_proc.h"
 
 namespace tw {
 
 namespace {
 
-const QString kSection = QStringLiteral("Settings");
 
 struct Key {
     const char* name;
@@ -24,7 +24,7 @@ constexpr Key kKeys[] = {
 EditorAssist ReadEditorAssist() {
     EditorAssist assist;
     for (const Key& key : kKeys) {
-        const QString value = ReadSetting(kSection, QLatin1String(key.name));
+        const QString value = ReadSetting(kSettingsSection, QLatin1String(key.name));
         if (value == QLatin1String("y")) {
             assist.*key.flag = true;
         } else if (value == QLatin1String("n")) {
@@ -61,7 +61,7 @@ QList<QPair<QString, QString>> EditorAssistChanges(const EditorAssist& from,
 
 void WriteEditorAssist(const EditorAssist& assist) {
     for (const auto& write : EditorAssistWrites(assist)) {
-        WriteSetting(kSection, write.first, write.second);
+        WriteSetting(kSettingsSection, write.first, write.second);
     }
 }
 

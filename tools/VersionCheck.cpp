@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/Prompts.h"
+#include "settings/SettingKeys.h"
 #include "settings/ini_proc.h"
 #include "tools/ShellOpen.h"
 
@@ -69,27 +70,26 @@ QString FailureText(THttpClient::Command command) {
 }
 
 ConnectionOptions ReadConnectionOptions() {
-    const QString section = QStringLiteral("Settings");
-    const auto read = [&](const char* key) {
-        const QString value = ReadSetting(section, QLatin1String(key));
+    const auto read = [](const QString& key) {
+        const QString value = ReadSetting(kSettingsSection, key);
         return value == kNotAvailable ? QString() : value;
     };
     ConnectionOptions options;
     bool ok = false;
-    const int timeout = read("Timeout").toInt(&ok);
+    const int timeout = read(setting::kTimeout).toInt(&ok);
     if (ok && timeout > 0) {
         options.timeoutMs = timeout;
     }
-    if (read("ProxyUse") == QLatin1String("y")) {
-        options.proxyHost = read("Proxy");
-        const int port = read("ProxyPort").toInt(&ok);
+    if (read(setting::kProxyUse) == QLatin1String("y")) {
+        options.proxyHost = read(setting::kProxy);
+        const int port = read(setting::kProxyPort).toInt(&ok);
         options.proxyPort = ok && port > 0 && port <= 65535 ? port : 0;
-        options.proxyUser = read("ProxyUserid");
-        options.proxyPassword = read("ProxyPass");
+        options.proxyUser = read(setting::kProxyUserid);
+        options.proxyPassword = read(setting::kProxyPass);
     }
-    if (read("AuthUse") == QLatin1String("y")) {
-        options.user = read("AUserid");
-        options.password = read("APass");
+    if (read(setting::kAuthUse) == QLatin1String("y")) {
+        options.user = read(setting::kAUserid);
+        options.password = read(setting::kAPass);
     }
     return options;
 }

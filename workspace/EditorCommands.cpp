@@ -8,6 +8,7 @@
 
 #include "base/NamedColors.h"
 #include "base/Prompts.h"
+#include "settings/SettingKeys.h"
 #include "settings/ini_proc.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
@@ -19,7 +20,6 @@ namespace tw {
 
 namespace {
 
-const QString kSection = QStringLiteral("Settings");
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 constexpr int kWrappedWidth = 50;     // columns of horizontal scrolling with word wrap on
 constexpr int kUnwrappedWidth = 512;  // and with it off
@@ -242,9 +242,9 @@ void TEditorCommands::ChooseFont() {
     view_.SetEditorFont(choice.font);
     backToEditor();
     try {
-        WriteSetting(kSection, QStringLiteral("fontcolor"), ColorConstantText(choice.color));
-        WriteSetting(kSection, QStringLiteral("fontname"), choice.font.family());
-        WriteSetting(kSection, QStringLiteral("fontsize"), QString::number(PointSize(choice.font)));
+        WriteSetting(kSettingsSection, setting::kFontColor, ColorConstantText(choice.color));
+        WriteSetting(kSettingsSection, setting::kFontName, choice.font.family());
+        WriteSetting(kSettingsSection, setting::kFontSize, QString::number(PointSize(choice.font)));
     } catch (const std::exception& e) {
         // The font stays for this run; the user learns it will not come back next time.
         Prompts::get().error(QString::fromUtf8(e.what()));

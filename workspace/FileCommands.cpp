@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "base/Prompts.h"
+#include "settings/SettingKeys.h"
 #include "settings/ini_proc.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
@@ -139,7 +140,7 @@ TFileCommands::TFileCommands(TDocumentSlots& documents, QObject* parent)
             CheckFilesOnDisk();
         }
     });
-    if (ReadSetting(QStringLiteral("Settings"), QStringLiteral("recovery")) != QLatin1String("n")) {
+    if (ReadSetting(kSettingsSection, setting::kRecovery) != QLatin1String("n")) {
         journal_ = new TRecoveryJournal(slots_, RecoveryFolder(), this);
         connect(&slots_.View(), &QsciScintilla::textChanged, journal_,
                 [this] { journal_->Changed(slots_.ActiveTab()); });
