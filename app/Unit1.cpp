@@ -58,7 +58,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     buildTrayMenu();
     keepShortcutsFromEditor();
 
-    std::array<TMemoSource*, 4> buffers{};
+    std::array<TMemoSource*, kDocumentSlots> buffers{};
     for (size_t i = 0; i < sources_.size(); ++i) {
         sources_[i] =
             std::make_unique<TMemoSource>(DCMemo1, QStringLiteral("MemoSource%1").arg(i + 1));

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "workspace/Documents.h"
+
 class QAction;
 class QLabel;
 class QListView;
@@ -280,7 +282,7 @@ class TForm1 : public QMainWindow {
     // The owning members, in the order they are made; they go in the reverse order, before
     // the Qt children (the view among them). The buffers go last: a buffer lets go of the
     // view it is shown in, and the slots and file commands work on the buffers.
-    std::array<std::unique_ptr<TMemoSource>, 4> sources_;
+    std::array<std::unique_ptr<TMemoSource>, kDocumentSlots> sources_;
     std::unique_ptr<TDocumentSlots> slots_;
     std::unique_ptr<TFileCommands> files_;
     std::unique_ptr<TTrayIcon> tray_;

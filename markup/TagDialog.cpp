@@ -4,6 +4,7 @@
 #include <QShowEvent>
 
 #include "base/Prompts.h"
+#include "workspace/Documents.h"
 
 namespace tw {
 
@@ -16,7 +17,7 @@ TTagDialog::TTagDialog(QWidget* parent)
 TTagDialog::~TTagDialog() = default;
 
 QString TTagDialog::ActiveFileName() const {
-    return target_.fileName ? target_.fileName() : QStringLiteral("Untitled");
+    return target_.fileName ? target_.fileName() : kUntitled;
 }
 
 TMemoSource* TTagDialog::ActiveDocument() const {

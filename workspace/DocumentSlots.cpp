@@ -1,4 +1,5 @@
 #include "workspace/DocumentSlots.h"
+#include "workspace/Documents.h"
 
 #include <QColor>
 #include <QEvent>
@@ -14,7 +15,6 @@ namespace tw {
 
 namespace {
 
-const QString kUntitled = QStringLiteral("Untitled");
 const QColor kNavy(0x00, 0x00, 0x80);
 
 // Holds off the tab change handler while the program itself adds, removes or picks tabs.

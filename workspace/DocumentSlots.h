@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "workspace/FileReader.h"
+#include "workspace/Documents.h"
 #include "workspace/LineBreak.h"
 #include "workspace/SyntaxParsers.h"
 #include "workspace/TextCodec.h"
@@ -57,7 +58,7 @@ class TDocument {
 class TDocumentSlots : public QObject {
     Q_OBJECT
   public:
-    static constexpr int kSlots = 4;
+    static constexpr int kSlots = kDocumentSlots;
     TDocumentSlots(TDCMemo& view, std::array<TMemoSource*, kSlots> sources, QTabBar& tabs,
                    TStatusBar& statusBar, QObject* parent = nullptr);
 

@@ -11,6 +11,7 @@
 #include "settings/SettingKeys.h"
 #include "settings/ini_proc.h"
 #include "workspace/DocumentSlots.h"
+#include "workspace/Documents.h"
 #include "workspace/EditorAdapter.h"
 #include "workspace/FileCommands.h"
 #include "workspace/SearchDialogs.h"
@@ -219,7 +220,7 @@ void TEditorCommands::PrintDocument() {
         return;
     }
     const QString name = slots_.ActiveFileName();
-    view_.Printer().setDocName(IsUnusableFileName(name) ? QStringLiteral("Untitled")
+    view_.Printer().setDocName(IsUnusableFileName(name) ? kUntitled
                                                         : QFileInfo(name).fileName());
     view_.PrintDocument();
     backToEditor();

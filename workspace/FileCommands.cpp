@@ -25,6 +25,7 @@
 #include "settings/SettingKeys.h"
 #include "settings/ini_proc.h"
 #include "workspace/DocumentSlots.h"
+#include "workspace/Documents.h"
 #include "workspace/EditorAdapter.h"
 #include "workspace/FileWriter.h"
 #include "workspace/RecoveryJournal.h"
@@ -59,7 +60,6 @@ const QString TFileCommands::kGoneWhileOpen = QStringLiteral(
 
 namespace {
 
-const QString kUntitled = QStringLiteral("Untitled");
 const QString kNotSaved = QStringLiteral("File not saved...");
 
 // The busy cursor while a file is read or written.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "workspace/DocumentSlots.h"
+#include "workspace/Documents.h"
 #include "workspace/EditorAdapter.h"
 
 namespace tw {
@@ -417,7 +418,7 @@ void TRecoveryJournal::write(int slot) {
     const TDocument& document = slots_.Document(slot);
     auto entry = std::make_shared<JournalEntry>();
     const QString path = document.Path();
-    entry->path = path.size() >= 4 && path != QLatin1String("Untitled") ? path : QString();
+    entry->path = path.size() >= 4 && path != kUntitled ? path : QString();
     entry->encoding = document.Encoding();
     entry->lineBreak = document.LineBreaks();
     entry->onDisk = document.OnDisk();

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "workspace/FileReader.h"
+#include "workspace/Documents.h"
 #include "workspace/LineBreak.h"
 #include "workspace/TextCodec.h"
 
@@ -127,8 +128,8 @@ class TRecoveryJournal : public QObject {
     int lockFd_ = -1;
     QTimer* timer_ = nullptr;
     QThreadPool pool_;  // one thread: journal writes and removals in the order asked
-    std::array<bool, 4> dirty_{};
-    std::array<bool, 4> written_{};
+    std::array<bool, kDocumentSlots> dirty_{};
+    std::array<bool, kDocumentSlots> written_{};
     QString problem_;
     bool finished_ = false;
 };

@@ -1,0 +1,14 @@
+#pragma once
+// What every part of the workspace calls the open documents.
+
+#include <QString>
+
+namespace tw {
+
+// The documents open at once: one slot (buffer and tab) each.
+inline constexpr int kDocumentSlots = 4;
+
+// The name of a document that has never been saved (its tab hint and its name in questions).
+inline const QString kUntitled = QStringLiteral("Untitled");
+
+}  // namespace tw
