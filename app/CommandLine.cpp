@@ -8,8 +8,6 @@
 
 namespace tw {
 
-const char* const kProgramVersion = "1.15";
-
 namespace {
 
 // The toolkit's own options: QApplication takes them out of the arguments itself.

@@ -5,10 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace tw {
+#include "tagwright/ProgramVersion.h"
 
-// The program's version, as the about box shows it.
-extern const char* const kProgramVersion;
+namespace tw {
 
 struct CommandLine {
     enum class Action {

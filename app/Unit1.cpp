@@ -409,11 +409,6 @@ void TForm1::mnuVisitwebpage1Click() {
 }
 
 QString TForm1::VersionText() const {
-    if (QWidget* about = Window(QStringLiteral("TfrmAbout"))) {
-        if (auto* label = about->findChild<QLabel*>(QStringLiteral("lblCurrVs"))) {
-            return label->text();
-        }
-    }
     return QLatin1String(kProgramVersion);
 }
 

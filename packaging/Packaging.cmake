@@ -19,7 +19,7 @@ install(FILES resources/icons/app.svg
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tagwright)
-set(CPACK_PACKAGE_VERSION 1.15)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tagwright developers")
 set(CPACK_PACKAGE_CONTACT "Tagwright developers <developers@tagwright.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "source editor for writing web pages by hand")
@@ -34,5 +34,5 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6widgets6, libqt6printsupport6, libqt6svg6, libqscintilla2-qt6-15, libcurl4, libjpeg62-turbo, libgif7, libwmf-0.2-7, libemf2svg1, tidy")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_FILE_NAME tagwright_1.15_amd64)
+set(CPACK_PACKAGE_FILE_NAME tagwright_${PROJECT_VERSION}_amd64)
 include(CPack)

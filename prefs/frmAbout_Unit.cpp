@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "base/PlainText.h"
+#include "tagwright/ProgramVersion.h"
 #include "prefs/PieGauge.h"
 #include "tools/ShellOpen.h"
 #include "ui_frmAbout_Unit.h"
@@ -18,6 +19,10 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     : TPrefsWindow(parent), ui_(std::make_unique<Ui::TfrmAbout>()) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("frmAbout"));
+    // The version, set once for the whole program, in the label and the credits' first line.
+    const QString version = QLatin1String(kProgramVersion);
+    SetPlainText(*ui_->lblCurrVs, version);
+    ui_->Memo1->setPlainText(ui_->Memo1->toPlainText().arg(version));
     // A fixed size with minimise and close buttons only.
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setFixedSize(size());

@@ -24,7 +24,7 @@ class TfrmAbout : public TPrefsWindow {
     explicit TfrmAbout(QWidget* parent = nullptr);
     ~TfrmAbout() override;
 
-    // The program's version text, the caption of lblCurrVs ("1.15").
+    // The program's version text, the caption of lblCurrVs (kProgramVersion).
     QString VersionText() const;
 
     // Where the memory figures come from (this computer's unless a test says otherwise).

@@ -13,12 +13,11 @@
 #include <functional>
 #include <optional>
 
+#include "tagwright/ProgramVersion.h"
 #include "tools/HttpClient.h"
 
 namespace tw {
 
-// The program's own version text (the about box shows it too).
-inline constexpr const char* kProgramVersion = "1.15";
 // Where the version file lies on the web server, and the marker in front of the version.
 inline constexpr const char* kVersionFilePath = "/assets/Tagwrightvs.txt";
 inline constexpr const char* kVersionMarker = "Version#";
