@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps test-deps configure configure-tests build run test test-asan bench clean format install package screenshots
+.PHONY: all deps test-deps configure configure-tests build run test test-asan bench clean format check-format lint install package screenshots
 
 all: build
 
@@ -64,6 +64,14 @@ bench: configure-tests
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The checks CI runs beside the tests: the formatting of every C++ file, and clang-tidy over
+# the program's sources (after make test, which makes the compile commands and .ui headers).
+check-format: test-deps
+	@scripts/check-format
+
+lint: test-deps
+	@scripts/check-tidy $(BUILD_DIR)
 
 # make install [DESTDIR=...] [CMAKE_INSTALL_PREFIX=/usr/local]: the program, its desktop
 # entry, icon and AppStream file. make package: the same as a .deb in $(BUILD_DIR).

@@ -122,11 +122,11 @@ void TForm1::MadeWindows::Add(const QString& windowClass, QWidget* window) {
     made_.emplace_back(windowClass, std::unique_ptr<QWidget>(window));
 }
 
-void TForm1::RegisterWindow(const QString& windowClass, WindowMaker make) {
+void TForm1::RegisterWindow(const QString& windowClass, const WindowMaker& make) {
     if (!makers_.contains(windowClass)) {
         windowOrder_.append(windowClass);
     }
-    makers_.insert(windowClass, std::move(make));
+    makers_.insert(windowClass, make);
 }
 
 QWidget* TForm1::Window(const QString& windowClass) const {

@@ -102,7 +102,7 @@ class TForm1 : public QMainWindow {
     // A window is made by its maker when it is first asked for (shown, or looked up), so that
     // start-up pays only for the main window; from then on it lives as long as this one.
     using WindowMaker = std::function<QWidget*()>;
-    void RegisterWindow(const QString& windowClass, WindowMaker make);
+    void RegisterWindow(const QString& windowClass, const WindowMaker& make);
     QWidget* Window(const QString& windowClass) const;
     // Whether the window has been made yet (looking it up with Window would make it).
     bool HasMadeWindow(const QString& windowClass) const { return windows_.Find(windowClass); }

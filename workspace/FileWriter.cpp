@@ -132,6 +132,7 @@ qint64 TotalSize(const QList<QByteArrayView>& pieces) {
 bool FinishFile(int fd, qint64 size, int& systemError) {
     struct stat info {};
     bool ok = true;
+    // NOLINTNEXTLINE(bugprone-branch-clone): one branch per step, each taking its own errno
     if (::fstat(fd, &info) != 0) {
         systemError = errno;
         ok = false;
