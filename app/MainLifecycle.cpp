@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSplitter>
 #include <QListView>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -14,10 +14,10 @@
 #include <functional>
 #include <optional>
 
-#include "base/ColorConstants.h"
-#include "base/Prompts.h"
 #include "app/TrayIcon.h"
 #include "app/Unit1.h"
+#include "base/ColorConstants.h"
+#include "base/Prompts.h"
 #include "markup/TagToolbar.h"
 #include "markup/Unit_frmCBtn.h"
 #include "prefs/GeneralSettings.h"

@@ -13,8 +13,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "base/LazyIcon.h"
 #include "app/Unit1.h"
+#include "base/LazyIcon.h"
 #include "base/PlainText.h"
 #include "workspace/EditorAdapter.h"
 

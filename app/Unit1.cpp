@@ -9,9 +9,9 @@
 #include <QTabBar>
 #include <QTimer>
 
-#include "base/Prompts.h"
 #include "app/FileDrop.h"
 #include "app/TrayIcon.h"
+#include "base/Prompts.h"
 #include "markup/EditScript.h"
 #include "markup/PageTemplate.h"
 #include "markup/TagToolbar.h"
@@ -23,10 +23,10 @@
 #include "workspace/EditorAdapter.h"
 #include "workspace/EditorCommands.h"
 #include "workspace/FileCommands.h"
-#include "workspace/FindingMarkers.h"
-#include "workspace/TagAssist.h"
 #include "workspace/FilePane.h"
+#include "workspace/FindingMarkers.h"
 #include "workspace/StatusBarHelper.h"
+#include "workspace/TagAssist.h"
 
 // The pictures are compiled into the program's library; a static library keeps them only
 // when something names them.

@@ -1,16 +1,16 @@
 #include "base/LazyIcon.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QSizeF>
 #include <QStyle>
 #include <QStyleOption>
-#include <QApplication>
 #include <QSvgRenderer>
-#include <QIconEngine>
 
 #include <memory>
 

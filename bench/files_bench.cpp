@@ -32,11 +32,11 @@
 #include <optional>
 #include <vector>
 
-#include "base/Prompts.h"
 #include "app/Unit1.h"
+#include "base/Prompts.h"
+#include "settings/ini_proc.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
-#include "settings/ini_proc.h"
 #include "workspace/FileCommands.h"
 #include "workspace/RecoveryJournal.h"
 #include "workspace/SyntaxParsers.h"

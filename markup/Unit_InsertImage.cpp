@@ -11,10 +11,10 @@
 #include "base/Prompts.h"
 #include "markup/FileDialogPreview.h"
 #include "markup/InsertMarkup.h"
-#include "pictures/PictureLoader.h"
 #include "markup/RelativePath.h"
 #include "markup/TagMarkup.h"
 #include "markup/UpDown.h"
+#include "pictures/PictureLoader.h"
 #include "ui_Unit_InsertImage.h"
 #include "workspace/EditorAdapter.h"
 

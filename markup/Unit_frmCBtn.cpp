@@ -3,10 +3,10 @@
 #include "markup/Unit_frmCBtn.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QLineEdit>
 
 #include <exception>
 

@@ -7,8 +7,8 @@
 #include "base/PlainText.h"
 #include "markup/CharacterList.h"
 #include "markup/InsertMarkup.h"
-#include "workspace/EditorAdapter.h"
 #include "ui_Unit_frmCharCodes.h"
+#include "workspace/EditorAdapter.h"
 
 namespace tw {
 

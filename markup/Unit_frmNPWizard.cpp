@@ -4,8 +4,8 @@
 #include <QShowEvent>
 
 #include "markup/ColorEdit.h"
-#include "workspace/EditorAdapter.h"
 #include "ui_Unit_frmNPWizard.h"
+#include "workspace/EditorAdapter.h"
 
 namespace tw {
 

@@ -8,8 +8,8 @@
 
 #include "base/LazyIcon.h"
 #include "base/Prompts.h"
-#include "markup/FileDialogPreview.h"
 #include "markup/ColorBox.h"
+#include "markup/FileDialogPreview.h"
 #include "markup/RelativePath.h"
 #include "markup/UpDown.h"
 #include "ui_Unit_frmTable1.h"

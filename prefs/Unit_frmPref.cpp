@@ -17,8 +17,7 @@
 
 namespace tw {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TfrmPref::TfrmPref(QWidget* parent)
     : TPrefsWindow(parent, Qt::WindowStaysOnTopHint), ui_(std::make_unique<Ui::TfrmPref>()) {

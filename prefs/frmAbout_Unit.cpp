@@ -8,8 +8,8 @@
 #include <QPlainTextEdit>
 
 #include "base/PlainText.h"
-#include "tagwright/ProgramVersion.h"
 #include "prefs/PieGauge.h"
+#include "tagwright/ProgramVersion.h"
 #include "tools/ShellOpen.h"
 #include "ui_frmAbout_Unit.h"
 

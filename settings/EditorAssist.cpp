@@ -7,7 +7,6 @@ namespace tw {
 
 namespace {
 
-
 struct Key {
     const char* name;
     bool EditorAssist::*flag;

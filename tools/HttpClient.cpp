@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "tools/CurlLibrary.h"
 #include <sys/socket.h>
 #include <unistd.h>
+#include "tools/CurlLibrary.h"
 
 #include <memory>
 

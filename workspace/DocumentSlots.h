@@ -19,8 +19,8 @@
 #include <array>
 #include <optional>
 
-#include "workspace/FileReader.h"
 #include "workspace/Documents.h"
+#include "workspace/FileReader.h"
 #include "workspace/LineBreak.h"
 #include "workspace/SyntaxParsers.h"
 #include "workspace/TextCodec.h"

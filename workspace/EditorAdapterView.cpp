@@ -17,9 +17,9 @@
 namespace tw {
 
 namespace {
-constexpr int kNumbersMargin = 0;  // line numbers, leftmost
-constexpr int kGutterMargin = 1;   // the gutter strip
-constexpr int kGutterLine = 2;     // the thin line at the gutter's right edge
+constexpr int kNumbersMargin = 0;   // line numbers, leftmost
+constexpr int kGutterMargin = 1;    // the gutter strip
+constexpr int kGutterLine = 2;      // the thin line at the gutter's right edge
 constexpr int kFindingsMargin = 3;  // the checker's findings, next to the text
 constexpr int kFindingsWidth = 14;
 constexpr int kFindingsMask = (1 << 20) | (1 << 21);  // the markers of FindingMarkers.h

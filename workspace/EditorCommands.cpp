@@ -220,8 +220,7 @@ void TEditorCommands::PrintDocument() {
         return;
     }
     const QString name = slots_.ActiveFileName();
-    view_.Printer().setDocName(IsUnusableFileName(name) ? kUntitled
-                                                        : QFileInfo(name).fileName());
+    view_.Printer().setDocName(IsUnusableFileName(name) ? kUntitled : QFileInfo(name).fileName());
     view_.PrintDocument();
     backToEditor();
 }

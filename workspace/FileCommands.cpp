@@ -4,12 +4,12 @@
 #include <QByteArray>
 #include <QCursor>
 #include <QDateTime>
-#include <QLocale>
-#include <QScopedValueRollback>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
+#include <QLocale>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <cerrno>

@@ -8,8 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabBar>
@@ -24,11 +24,11 @@
 #include "markup/TagToolbar.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/Wait.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
 #include "workspace/FileCommands.h"
 #include "workspace/StatusBarHelper.h"
-#include "tests/support/Wait.h"
 
 namespace tw {
 namespace {

@@ -17,9 +17,9 @@
 #include "settings/ini_proc.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/Wait.h"
 #include "workspace/EditorAdapter.h"
 #include "workspace/FilePane.h"
-#include "tests/support/Wait.h"
 
 namespace tw {
 namespace {

@@ -8,10 +8,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
-#include <QTest>
 #include <QToolTip>
 
 #include "base/PlainText.h"

@@ -13,10 +13,10 @@
 #include <QToolButton>
 
 #include "base/Prompts.h"
-#include "pictures/PictureLoader.h"
-#include "markup/UpDown.h"
 #include "markup/Unit_InsertImage.h"
 #include "markup/Unit_frmAnchor.h"
+#include "markup/UpDown.h"
+#include "pictures/PictureLoader.h"
 #include "tests/markup/tagdialog_fixture.h"
 #include "tests/support/ScriptedPrompts.h"
 

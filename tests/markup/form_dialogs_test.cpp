@@ -17,12 +17,12 @@
 
 #include "markup/MaskEdit.h"
 #include "markup/TagDialog.h"
-#include "markup/UpDown.h"
 #include "markup/Unit_frmFCombo.h"
 #include "markup/Unit_frmFRadioCk.h"
 #include "markup/Unit_frmFormText.h"
 #include "markup/Unit_frmFormWiz.h"
 #include "markup/Unit_frmTextArea.h"
+#include "markup/UpDown.h"
 #include "tests/markup/tagtoolbar_fixture.h"
 #include "tests/support/ScriptedPrompts.h"
 

@@ -11,9 +11,9 @@
 
 #include "base/Prompts.h"
 #include "markup/ColorBox.h"
-#include "markup/UpDown.h"
 #include "markup/Unit_frmFont.h"
 #include "markup/Unit_frmTable1.h"
+#include "markup/UpDown.h"
 #include "tests/markup/tagdialog_fixture.h"
 #include "tests/support/ScriptedPrompts.h"
 

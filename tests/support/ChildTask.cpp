@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QHash>
 
-#include <cstring>
 #include <unistd.h>
+#include <cstring>
 
 namespace tw::test {
 
