@@ -16,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -538,10 +539,15 @@ void TFileCommands::OfferRecovery() {
         }
     }
     const auto removeDamaged = [&] {
+        // Named first: each removal takes its entry out of the list.
+        QStringList files;
         for (const OrphanJournal& journal : claim.journals) {
             if (!journal.entry) {
-                claim.Remove(journal.file);
+                files << journal.file;
             }
+        }
+        for (const QString& file : std::as_const(files)) {
+            claim.Remove(file);
         }
     };
     if (whole.isEmpty()) {

@@ -263,7 +263,9 @@ void OrphanClaim::releaseLocks() {
     locks_.clear();
 }
 
-void OrphanClaim::Remove(const QString& file) {
+void OrphanClaim::Remove(const QString& journalFile) {
+    // A copy: the caller's name may live in the entry removed below.
+    const QString file = journalFile;
     QFile::remove(file);
     journals.removeIf([&](const OrphanJournal& j) { return j.file == file; });
     const QString session = QFileInfo(file).fileName().section(QLatin1Char('-'), 0, 0);

@@ -76,7 +76,8 @@ class OrphanClaim {
 
     QList<OrphanJournal> journals;  // in the order their documents stood in their slots
     // Removes a journal (restored or discarded) and, once none of a copy is left, its lock.
-    void Remove(const QString& file);
+    // `journalFile` may name an entry of `journals` itself.
+    void Remove(const QString& journalFile);
 
   private:
     friend OrphanClaim ClaimOrphanJournals(const QString& folder);
