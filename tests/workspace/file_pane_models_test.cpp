@@ -110,7 +110,10 @@ TEST(FolderFiles, NoFolderNoRows) {
 // The folder tree's model has the name column alone, at every level, and stays a sound model
 // while it reads.
 TEST(FolderModel, OneColumnOfNames) {
-    QTemporaryDir dir;
+    // Away from /tmp, where other tests make and remove folders all the time: the model reads
+    // every folder on the way to its root.
+    QTemporaryDir dir(QStringLiteral("/var/tmp/folder-model-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkpath("a/b"));
     TFolderModel folders;
     folders.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
