@@ -4,12 +4,17 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTimer>
 
+#include <exception>
+
+#include "app/EncodingMenus.h"
 #include "app/FileDrop.h"
+#include "app/RecentMenu.h"
 #include "app/TrayIcon.h"
 #include "base/Prompts.h"
 #include "markup/EditScript.h"
@@ -25,6 +30,7 @@
 #include "workspace/FileCommands.h"
 #include "workspace/FilePane.h"
 #include "workspace/FindingMarkers.h"
+#include "workspace/Session.h"
 #include "workspace/StatusBarHelper.h"
 #include "workspace/TagAssist.h"
 
@@ -68,6 +74,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     files_ = std::make_unique<TFileCommands>(*slots_);
     editor_ = new TEditorCommands(*slots_, this, this);
     filePane_ = new TFilePane(*RzDirTree1, *RFListBox1, *files_, this);
+    new TEncodingMenus(*findChild<QMenu*>(QStringLiteral("mnuReopenEncoding1")), *StatusBar1,
+                       *slots_, *files_, this);
+    recent_ =
+        new TRecentMenu(*findChild<QMenu*>(QStringLiteral("mnuReOpen1")),
+                        *findChild<QMenu*>(QStringLiteral("mnuFile1")), *files_, *StatusBar1, this);
     // The slots answer the tab control (Tab95Control1Change, Tab95Control1MouseMove) and the
     // editor's state, key and mouse events (DCMemo1StateChange, dcmemo1KeyDown,
     // dcmemo1MouseDown) themselves; they start with one "Untitled" tab on slot 0.
@@ -104,6 +115,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 // The owning members go after this, in the reverse order of their declaration.
 TForm1::~TForm1() {
     FormDestroy();
+    // Files opened just now still go into the recent files list.
+    recent_->Flush();
     if (Prompts::dialogParent() == this) {
         Prompts::setDialogParent(nullptr);
     }
@@ -173,6 +186,40 @@ void TForm1::OpenFiles(const QStringList& paths) {
     }
 }
 
+void TForm1::RestoreLastSession(const QStringList& alsoOpening) {
+    if (!SessionWanted()) {
+        return;
+    }
+    const Session session = ReadSession();
+    if (session.documents.isEmpty()) {
+        return;
+    }
+    // Taken: a copy that then ends without closing leaves no session behind, so the unsaved
+    // work it leaves is offered once, not beside the same files opened again.
+    try {
+        WriteSession({});
+    } catch (const std::exception& e) {
+        StatusBar1->SetPanelText(kMessagePanel, QString::fromUtf8(e.what()));
+    }
+    const QStringList missing = files_->RestoreSession(session, alsoOpening);
+    if (!missing.isEmpty()) {
+        Prompts::get().message(DescribeMissingSessionFiles(missing), BoxKind::Warning);
+    }
+}
+
+void TForm1::storeSession(int activeTab) {
+    if (!SessionWanted()) {
+        return;
+    }
+    try {
+        WriteSession(CaptureSession(*slots_, activeTab));
+    } catch (const std::exception& e) {
+        Prompts::get().error(QStringLiteral("The open documents were not stored for the next "
+                                            "start: %1")
+                                 .arg(QString::fromUtf8(e.what())));
+    }
+}
+
 // --- window events ---
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -184,10 +231,13 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // The close query makes every tab active in turn: the one the user had is taken first.
+    const int activeTab = slots_->ActiveTab();
     if (!FormCloseQuery()) {
         event->ignore();
         return;
     }
+    storeSession(activeTab);
     versionCheck_->Cancel();  // a check waiting for the server ends without a word
     FormClose();
     event->accept();
@@ -252,6 +302,12 @@ void TForm1::tbtnSaveClick() {
 }
 void TForm1::mnuSaveAs1Click() {
     files_->SaveDocumentAs();
+}
+void TForm1::mnuSaveAll1Click() {
+    files_->SaveAll();
+}
+void TForm1::tbtnSaveAllClick() {
+    files_->SaveAll();
 }
 void TForm1::mnuPrint1Click() {
     editor_->PrintDocument();

@@ -45,6 +45,7 @@ class TVersionCheck;
 class TFilePane;
 class TFileDrop;
 class TMemoSource;
+class TRecentMenu;
 class TStatusBar;
 class TTagToolbar;
 class TTrayIcon;
@@ -66,6 +67,7 @@ class TForm1 : public QMainWindow {
     TFileCommands* Files() const { return files_.get(); }
     TEditorCommands* EditorCommands() const { return editor_; }
     TFilePane* FilePane() const { return filePane_; }
+    TRecentMenu* RecentFiles() const { return recent_; }  // the File menu's "&ReOpen"
     TStatusBar* StatusBar() const { return StatusBar1; }
     TTagToolbar* TagToolbar() const { return Toolbar972; }
     QToolBar* MainToolbar() const { return Toolbar971; }
@@ -128,6 +130,11 @@ class TForm1 : public QMainWindow {
     // or dropped on the window). A name that does not exist is reported and skipped.
     void OpenFiles(const QStringList& paths);
 
+    // When the user asked for it in the general preferences, opens the documents that were
+    // open at the last normal exit again (start-up calls it once the window is shown), except
+    // those in `alsoOpening`. One message names the files that are gone.
+    void RestoreLastSession(const QStringList& alsoOpening = {});
+
   signals:
     // The window closed for good (the close query allowed it): the program ends.
     void closed();
@@ -150,6 +157,8 @@ class TForm1 : public QMainWindow {
     void mnuSave1Click();
     void tbtnSaveClick();
     void mnuSaveAs1Click();
+    void mnuSaveAll1Click();
+    void tbtnSaveAllClick();
     void mnuPrint1Click();
     void tbtnPrintClick();
     void mnuExit1Click();
@@ -222,6 +231,8 @@ class TForm1 : public QMainWindow {
     void FormDestroy();
     void applyStoredSettings();
     void openStartupFolder(const QString& folder);
+    // At a normal exit: the documents with a file, for the next start (when wanted).
+    void storeSession(int activeTab);
     void toggleFullScreen();
     void showHelpMessage();
     TMemoSource* active() const;
@@ -248,6 +259,8 @@ class TForm1 : public QMainWindow {
     TFilePane* filePane_ = nullptr;
     TfrmCBtn* customButtons_ = nullptr;  // one of the windows below
     TFileDrop* fileDrop_ = nullptr;
+    TRecentMenu* recent_ = nullptr;
+
     QHash<QString, WindowMaker> makers_;
     QStringList windowOrder_;  // registration order
     THtmlCheck* htmlCheck_ = nullptr;

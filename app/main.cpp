@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
                      Qt::QueuedConnection);
     main->show();
     tw::TForm1* window = main.get();
+    // The last session's documents first, so that files named on the command line end up
+    // active.
+    QTimer::singleShot(0, window,
+                       [window, files = command.files] { window->RestoreLastSession(files); });
     if (!command.files.isEmpty()) {
         QTimer::singleShot(0, window,
                            [window, files = command.files] { window->OpenFiles(files); });

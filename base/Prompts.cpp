@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -79,6 +82,50 @@ class QtPrompts final : public Prompts {
     QString openFile(const FileDialogSpec& spec) override { return runFileDialog(spec, true); }
     QString saveFile(const FileDialogSpec& spec) override { return runFileDialog(spec, false); }
 
+    SaveChoice saveFileWithChoices(const FileDialogSpec& spec,
+                                   const QList<DialogChoice>& choices) override {
+        SaveChoice answer;
+        QList<QComboBox*> boxes;
+        FileDialogSpec withLists = spec;
+        withLists.extend = [&](QFileDialog& dialog) {
+            if (spec.extend) {
+                spec.extend(dialog);
+            }
+            // The lists go under the file name and type rows of Qt's own dialog.
+            dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+            auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+            for (const DialogChoice& choice : choices) {
+                auto* box = new QComboBox(&dialog);
+                box->addItems(choice.items);
+                box->setCurrentIndex(choice.current);
+                box->setMaxVisibleItems(20);
+                QLabel* label = NewPlainLabel(choice.label, &dialog);
+                label->setBuddy(box);
+                if (grid) {
+                    const int row = grid->rowCount();
+                    grid->addWidget(label, row, 0);
+                    grid->addWidget(box, row, 1);
+                } else if (dialog.layout()) {
+                    dialog.layout()->addWidget(label);
+                    dialog.layout()->addWidget(box);
+                }
+                boxes << box;
+            }
+        };
+        answer.path = runFileDialog(withLists, false, [&] {
+            for (QComboBox* box : boxes) {
+                answer.chosen << box->currentIndex();
+            }
+        });
+        if (answer.chosen.size() != choices.size()) {
+            answer.chosen.clear();
+            for (const DialogChoice& choice : choices) {
+                answer.chosen << choice.current;
+            }
+        }
+        return answer;
+    }
+
     QString chooseFolder(const QString& title, const QString& start) override {
         return QFileDialog::getExistingDirectory(dialogParent(), title, start);
     }
@@ -118,7 +165,9 @@ class QtPrompts final : public Prompts {
     void beep() override { QApplication::beep(); }
 
   private:
-    static QString runFileDialog(const FileDialogSpec& spec, bool open) {
+    // `accepted` runs while the dialog still exists, after the user chose a file.
+    static QString runFileDialog(const FileDialogSpec& spec, bool open,
+                                 const std::function<void()>& accepted = {}) {
         QFileDialog dialog(dialogParent(), spec.title, spec.directory,
                            QtFilterFromPairs(spec.filter));
         dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -131,6 +180,9 @@ class QtPrompts final : public Prompts {
         }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return {};
+        }
+        if (accepted) {
+            accepted();
         }
         return dialog.selectedFiles().constFirst();
     }
@@ -147,6 +199,16 @@ QPointer<QWidget>& parentWidget() {
 }
 
 }  // namespace
+
+SaveChoice Prompts::saveFileWithChoices(const FileDialogSpec& spec,
+                                        const QList<DialogChoice>& choices) {
+    SaveChoice answer;
+    answer.path = saveFile(spec);
+    for (const DialogChoice& choice : choices) {
+        answer.chosen << choice.current;
+    }
+    return answer;
+}
 
 Prompts& Prompts::get() {
     auto& current = installed();

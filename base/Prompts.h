@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,20 @@ struct FileDialogSpec {
     std::function<void(QFileDialog&)> extend;
 };
 
+// A drop-down list a save dialog shows under its file name (an encoding, a line break).
+struct DialogChoice {
+    QString label;  // "Encoding:"
+    QStringList items;
+    int current = 0;  // the item chosen when the dialog opens
+};
+
+// What a save dialog with choices ended with: the path (empty when cancelled) and the item
+// picked in each list, in the order of the lists.
+struct SaveChoice {
+    QString path;
+    QList<int> chosen;
+};
+
 // Answer of the font dialog: whether OK was pressed, and the font and colour it ended with.
 // Fonts applied before that were handed to the apply callback as Apply was pressed.
 struct FontChoice {
@@ -69,6 +84,10 @@ class Prompts {
     // File dialogs: the chosen path, or an empty string when cancelled.
     virtual QString openFile(const FileDialogSpec& spec) = 0;
     virtual QString saveFile(const FileDialogSpec& spec) = 0;
+    // The save dialog with drop-down lists of `choices` under the file name. Without a dialog
+    // of its own for them, the prompts ask saveFile and answer each list's current item.
+    virtual SaveChoice saveFileWithChoices(const FileDialogSpec& spec,
+                                           const QList<DialogChoice>& choices);
     // Folder dialog: the chosen folder, or empty when cancelled.
     virtual QString chooseFolder(const QString& title, const QString& start) = 0;
     // Font dialog with an Apply button; `onApply` runs for every press of Apply.

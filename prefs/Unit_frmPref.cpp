@@ -17,8 +17,6 @@
 
 namespace tw {
 
-namespace {}  // namespace
-
 TfrmPref::TfrmPref(QWidget* parent)
     : TPrefsWindow(parent, Qt::WindowStaysOnTopHint), ui_(std::make_unique<Ui::TfrmPref>()) {
     ui_->setupUi(this);
@@ -49,6 +47,7 @@ void TfrmPref::FormShow() {
     ui_->ckCompletion->setChecked(assist.complete);
     ui_->ckMatchTag->setChecked(assist.matchTag);
     ui_->ckLowerCase->setChecked(assist.lowerCase);
+    ui_->ckReopenSession->setChecked(ReadSetting(kSettingsSection, setting::kReopenSession) == QLatin1String("y"));
     // The list starts at the background the editor has (a colour kept from the last run
     // included), so that Okay for another choice does not turn it white; after that it keeps
     // the user's last choice.
@@ -92,6 +91,11 @@ void TfrmPref::rbtnOkayClick() {
         SettingWrites writes =
             GeneralSettingWrites(ui_->EditStartupdir->text(), colour, drawGutter);
         writes += EditorAssistChanges(stored, assist);
+        // Written only when changed: with the choice left off, the settings stay as they were.
+        const bool reopen = ui_->ckReopenSession->isChecked();
+        if (reopen != (ReadSetting(kSettingsSection, setting::kReopenSession) == QLatin1String("y"))) {
+            writes << SettingWrite{setting::kReopenSession, reopen ? QStringLiteral("y") : QString()};
+        }
         return writes;
     });
 }

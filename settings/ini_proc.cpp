@@ -368,6 +368,10 @@ QString ReadSetting(const QString& section, const QString& key) {
 }
 
 void WriteSetting(const QString& section, const QString& key, const QString& value) {
+    WriteSettings(section, {{key, value}});
+}
+
+void WriteSettings(const QString& section, const QList<QPair<QString, QString>>& values) {
     const QString path = tw::SettingsFilePath();
     const QByteArray localPath = QFile::encodeName(path);
     const auto fail = [&](const QString& reason) {
@@ -380,7 +384,10 @@ void WriteSetting(const QString& section, const QString& key, const QString& val
     if (!tw::PrepareFile(localPath, tw::Use::Write, reason, &size)) {
         fail(reason);
     }
-    const qint64 room = size + tw::LineSizeAtMost(section, key, value);
+    qint64 room = size;
+    for (const auto& [key, value] : values) {
+        room += tw::LineSizeAtMost(section, key, value);
+    }
     if (!tw::ReserveRoom(localPath, room, reason)) {
         fail(reason);
     }
@@ -393,7 +400,9 @@ void WriteSetting(const QString& section, const QString& key, const QString& val
             tw::KeepDamagedFile(path);
         }
         QSettings settings(path, QSettings::IniFormat);
-        settings.setValue(tw::FullKey(section, key), value);
+        for (const auto& [key, value] : values) {
+            settings.setValue(tw::FullKey(section, key), value);
+        }
         settings.sync();
         status = settings.status();
     }

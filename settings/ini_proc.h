@@ -15,6 +15,8 @@
 // rewritten, a copy of it is kept beside it (Tagwright.ini.bak) and the user is told once.
 
 #include <QByteArrayView>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace tw {
@@ -44,3 +46,7 @@ QString ReadSetting(const QString& section, const QString& key);
 // Writes `value` under `key` of `section`, creating the file (mode 0600) when absent; the
 // file is replaced atomically. Throws std::runtime_error with a clear message on failure.
 void WriteSetting(const QString& section, const QString& key, const QString& value);
+
+// Writes several values of `section` in one save of the file: another copy of the program
+// reading it sees all of them or none. Throws as WriteSetting does.
+void WriteSettings(const QString& section, const QList<QPair<QString, QString>>& values);

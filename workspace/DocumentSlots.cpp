@@ -146,6 +146,22 @@ QStringList TDocumentSlots::TabHints() const {
 void TDocumentSlots::SelectSlot(int i) {
     view_.AttachSource(Source(i));
     activeFileName_ = Document(i).Path();
+    ShowFormat();
+}
+
+void TDocumentSlots::SetEncoding(int i, const TextEncoding& encoding) {
+    record(i).encoding_ = encoding;
+    ShowFormat();
+}
+
+void TDocumentSlots::ShowFormat() {
+    const int active = ActiveTab();
+    if (active < 0 || active >= kSlots) {
+        return;
+    }
+    const TDocument& document = Document(active);
+    statusBar_.SetDocumentFormat(document.Encoding().Describe(),
+                                 DescribeLineBreak(document.LineBreaks()));
 }
 
 void TDocumentSlots::NameSlot(int i, const QString& hint) {
@@ -163,6 +179,7 @@ void TDocumentSlots::HoldFile(int i, const QString& path, const TextEncoding& en
     Source(i)->SetModified(false);
     if (i == ActiveTab()) {
         activeFileName_ = path;
+        ShowFormat();
     }
 }
 
@@ -181,6 +198,9 @@ void TDocumentSlots::EmptySlot(int i) {
     Source(i)->LoadUtf8(QByteArray(), LineBreak::LF);
     record(i).encoding_ = TextEncoding{};
     record(i).onDisk_.reset();
+    if (i == ActiveTab()) {
+        ShowFormat();
+    }
 }
 
 void TDocumentSlots::ExchangeSlots(int from, int to) {

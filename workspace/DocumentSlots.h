@@ -89,6 +89,10 @@ class TDocumentSlots : public QObject {
     // when the slot is the active one.
     void HoldFile(int i, const QString& path, const TextEncoding& encoding,
                   const FileIdentity& onDisk);
+    // The encoding slot i's next save writes (the user chose another one).
+    void SetEncoding(int i, const TextEncoding& encoding);
+    // Shows the active document's encoding and line break in the status bar.
+    void ShowFormat();
     // What slot i's file looks like on disk now that the program has looked again (nothing:
     // it is gone).
     void SetOnDisk(int i, const std::optional<FileIdentity>& onDisk);

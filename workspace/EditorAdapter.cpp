@@ -451,6 +451,18 @@ void TMemoSource::ClearAll() {
     afterEdit();
 }
 
+void TMemoSource::ConvertLineBreaks(LineBreak lineBreak) {
+    const int line = CaretLine();
+    const int column = CaretColumn();
+    lineBreak_ = lineBreak;
+    sci(QsciScintillaBase::SCI_SETEOLMODE, static_cast<unsigned long>(eolMode(lineBreak_)));
+    sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    sci(QsciScintillaBase::SCI_CONVERTEOLS, static_cast<unsigned long>(eolMode(lineBreak_)));
+    sci(QsciScintillaBase::SCI_ENDUNDOACTION);
+    moveCaret(spotAt(line, column));
+    afterEdit();
+}
+
 void TMemoSource::SetText(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     sci(QsciScintillaBase::SCI_BEGINUNDOACTION);

@@ -138,6 +138,9 @@ class TMemoSource : public QObject {
     // next changes (saving a 20 MB page need not hold a second copy of it).
     QByteArrayView Utf8View() const;
     LineBreak NewLineBreak() const;
+    // Writes every line break of the text as `lineBreak` (one undo step; the caret stays on
+    // its line) and makes it the break new lines get.
+    void ConvertLineBreaks(LineBreak lineBreak);
     // The clipboard history's way in: removes the first `front` bytes of the text (at most
     // all of it) and appends `utf8` at the end exactly as given (no line-break or tab rule),
     // collecting no undo; the undo history is emptied, its steps no longer fitting the text.

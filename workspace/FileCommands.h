@@ -10,16 +10,20 @@
 
 #include <optional>
 
+#include "base/Prompts.h"
 #include "workspace/FileReader.h"
+#include "workspace/LineBreak.h"
+#include "workspace/TextCodec.h"
 
 class QFileSystemWatcher;
 class QTimer;
 
 namespace tw {
 
+class TDocument;
 class TDocumentSlots;
 class TRecoveryJournal;
-struct FileDialogSpec;
+struct Session;
 
 class TFileCommands : public QObject {
     Q_OBJECT
@@ -34,6 +38,26 @@ class TFileCommands : public QObject {
     bool SaveDocumentAs();               // true when written
     void CloseDocument();
     bool CloseQuery();  // the main window's close query: true allows closing
+    // Saves every modified document: those with a file as Save does (the same checks and
+    // messages), an "Untitled" one after asking for a name. The document that was active
+    // stays active. True when every modified document was saved.
+    bool SaveAll();
+
+    // Reads the active document's file again in EncodingChoices()[choice]. With unsaved
+    // changes it asks first. Bytes that are not text in that encoding, or would not be
+    // written back the same, are reported and the document stays as it was.
+    bool ReopenWithEncoding(int choice);
+    // The encoding (EncodingChoices()[choice], with or without a byte-order mark) and the line
+    // break the active document's next save writes; a change counts as a change of the
+    // document. A new line break is written into the text at once (one undo step).
+    void ChooseSaveEncoding(int choice, bool byteOrderMark);
+    void ChooseLineBreak(LineBreak lineBreak);
+
+    // Opens the documents of `session` again in its order, with their caret lines, and makes
+    // its active one active; the empty "Untitled" document of a fresh start gives way to the
+    // first. Files in `skip` are left out (they are about to be opened anyway). Answers the
+    // files that no longer exist; a file that cannot be read is reported as Open reports it.
+    QStringList RestoreSession(const Session& session, const QStringList& skip = {});
 
     // Looks at the files of the open documents again (the file watcher and the program
     // becoming active again call it): a file another program changed is offered for reloading,
@@ -63,10 +87,19 @@ class TFileCommands : public QObject {
     static const QString kGoneWhileOpen;
     static const QString kRecover;  // %1: the time of the newest change, %2: the documents
     static const QString kDiscardRecovered;
+    static const QString kNoFileToReopen;
+    static const QString kReopenLosesChanges;  // %1: the file's name, %2: the encoding
+
+  signals:
+    // A file was opened into a document or a document saved to it (the recent files list).
+    void fileUsed(const QString& path);
 
   private:
     bool LoadIntoActiveSlot(const QString& path);
     bool WriteSlot(int slot, const QString& path);
+    // Writes in `encoding`; with `lineBreaks`, every line break written as that.
+    bool WriteSlot(int slot, const QString& path, const TextEncoding& encoding,
+                   std::optional<LineBreak> lineBreaks);
     // Whether the file may be written over: asks when another program changed or removed it
     // since the slot last read or wrote it.
     bool MayReplace(int slot, const QString& path);
@@ -79,8 +112,21 @@ class TFileCommands : public QObject {
     // For each file, the state on disk the user was last told about (nothing: gone).
     QHash<QString, std::optional<FileIdentity>> told_;
     bool checking_ = false;
+    bool quiet_ = false;  // files opened now are not announced through fileUsed
     TRecoveryJournal* journal_ = nullptr;
 };
+
+// What a save writes: the encoding (a byte-order mark or not) and the line breaks.
+struct SaveFormat {
+    TextEncoding encoding;
+    LineBreak lineBreak = LineBreak::LF;
+};
+SaveFormat SaveFormatOf(const TDocument& document);
+// The save dialog's lists for `format`: the encoding, the line break, the byte-order mark.
+QList<DialogChoice> SaveFormatChoices(const SaveFormat& format);
+// The format the items picked in those lists stand for; `format`'s own encoding exactly when
+// the encoding and the mark are left as they were.
+SaveFormat SaveFormatFromChoices(const QList<int>& chosen, const SaveFormat& format);
 
 // What an open failed on, as the user reads it.
 QString DescribeReadError(const QString& path, const ReadError& error);

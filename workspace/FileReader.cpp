@@ -283,4 +283,45 @@ ReadResult ReadTextFile(const QString& path, TextSink& sink) {
     return result;
 }
 
+ReadResult ReadTextFileAs(const QString& path, const EncodingChoice& choice, TextSink& sink) {
+    ReadResult result;
+    int fd = -1;
+    struct stat info {};
+    if (auto failure = OpenRegularFile(path, fd, info)) {
+        result.error = failure;
+        return result;
+    }
+    const FileHandle file(fd);
+    try {
+        QByteArray raw;
+        if (auto failure = ReadPieces(fd, [&](QByteArrayView b) { raw.append(b); })) {
+            result.error = failure;
+        } else if (std::optional<DecodedText> decoded = DecodeFileBytesAs(raw, choice)) {
+            raw = QByteArray();
+            if (decoded->utf8.size() > kLargestText) {
+                result.error = Failed(ReadError::Kind::TextTooLarge, 0, decoded->utf8.size());
+            } else {
+                LongLineFinder longLines(kLongLine);
+                longLines.Feed(decoded->utf8);
+                sink.Begin(decoded->utf8.size(), decoded->newBreaks, longLines.Found());
+                sink.Append(decoded->utf8);
+                if (!sink.End()) {
+                    sink.Discard();
+                    result.error = Failed(ReadError::Kind::OutOfMemory);
+                } else {
+                    result.encoding = decoded->encoding;
+                    result.newBreaks = decoded->newBreaks;
+                }
+            }
+        } else {
+            result.error = Failed(ReadError::Kind::NotInEncoding, 0, 0, choice.name);
+        }
+    } catch (const std::bad_alloc&) {
+        sink.Discard();
+        result.error = Failed(ReadError::Kind::OutOfMemory);
+    }
+    result.identity = IdentityFromStat(info);
+    return result;
+}
+
 }  // namespace tw

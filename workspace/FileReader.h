@@ -74,6 +74,7 @@ struct ReadError {
         TextTooLarge,  // its text would take more than kLargestText bytes (`size`)
         CannotRead,    // `systemError` says why
         OutOfMemory,
+        NotInEncoding,  // the bytes are not text in the encoding asked for (`what` names it)
     };
     Kind kind = Kind::CannotOpen;
     int systemError = 0;
@@ -92,5 +93,9 @@ struct ReadResult {
 // Reads the regular file at `path` (a symbolic link: the file it names) into `sink`. Anything
 // that is not a regular file is refused before a byte is read, and without waiting.
 ReadResult ReadTextFile(const QString& path, TextSink& sink);
+
+// Reads the file as ReadTextFile does, but in the encoding the user chose: refused with
+// NotInEncoding when its bytes do not read back as themselves in it.
+ReadResult ReadTextFileAs(const QString& path, const EncodingChoice& choice, TextSink& sink);
 
 }  // namespace tw

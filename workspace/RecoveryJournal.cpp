@@ -164,7 +164,7 @@ std::optional<JournalEntry> DecodeJournal(QByteArrayView bytes, QString* why) {
     const int lineBreak = breaks->toInt();
     const QList<qint64> where = Numbers(*caret);
     const QList<qint64> identity = disk->isEmpty() ? QList<qint64>{} : Numbers(*disk);
-    if (!ok || kind < 0 || kind > int(TextEncoding::Kind::Windows1252) || lineBreak < 0 ||
+    if (!ok || kind < 0 || kind > int(TextEncoding::Kind::Utf16BENoBom) || lineBreak < 0 ||
         lineBreak > int(LineBreak::CR) || where.size() != 2 ||
         (!disk->isEmpty() && identity.size() != 4)) {
         return fail(QStringLiteral("it is damaged"));

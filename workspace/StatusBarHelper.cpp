@@ -2,6 +2,7 @@
 #include "workspace/StatusBarHelper.h"
 
 #include <QLabel>
+#include <QToolButton>
 
 #include "base/PlainText.h"
 #include "workspace/EditorAdapter.h"
@@ -18,6 +19,29 @@ TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
         // The last panel takes the room left for the program's messages.
         addWidget(panel, i == kPanels - 1 ? 1 : 0);
         panels_[i] = panel;
+    }
+    for (QToolButton** button : {&encoding_, &lineBreak_}) {
+        *button = new QToolButton(this);
+        (*button)->setAutoRaise(true);
+        (*button)->setPopupMode(QToolButton::InstantPopup);
+        (*button)->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        addPermanentWidget(*button);
+    }
+    encoding_->setObjectName(QStringLiteral("EncodingPanel"));
+    encoding_->setToolTip(QStringLiteral("Encoding of the next save"));
+    encoding_->setAccessibleName(QStringLiteral("Encoding"));
+    lineBreak_->setObjectName(QStringLiteral("LineBreakPanel"));
+    lineBreak_->setToolTip(QStringLiteral("Line break of the next save"));
+    lineBreak_->setAccessibleName(QStringLiteral("Line break"));
+    SetDocumentFormat(QStringLiteral("UTF-8"), QStringLiteral("LF"));
+}
+
+void TStatusBar::SetDocumentFormat(const QString& encoding, const QString& lineBreak) {
+    if (encoding_->text() != encoding) {
+        encoding_->setText(encoding);
+    }
+    if (lineBreak_->text() != lineBreak) {
+        lineBreak_->setText(lineBreak);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QLabel;
+class QToolButton;
 
 namespace tw {
 
@@ -34,8 +35,16 @@ class TStatusBar : public QStatusBar {
     int ShownMode() const { return shownMode_; }
     void SetShownMode(int mode) { shownMode_ = mode; }
 
+    // At the right end: the active document's encoding and line break. A click on either
+    // opens the menu its owner gives it (the choice for the next save).
+    QToolButton* EncodingButton() const { return encoding_; }
+    QToolButton* LineBreakButton() const { return lineBreak_; }
+    void SetDocumentFormat(const QString& encoding, const QString& lineBreak);
+
   private:
     QLabel* panels_[kPanels];
+    QToolButton* encoding_ = nullptr;
+    QToolButton* lineBreak_ = nullptr;
     int shownMode_ = -1;
 };
 

@@ -280,17 +280,20 @@ QByteArray DecodeUtf16(QByteArrayView body, bool bigEndian) {
     return text.toUtf8();
 }
 
-QByteArray EncodeUtf16(QByteArrayView utf8, bool bigEndian) {
+QByteArray EncodeUtf16(QByteArrayView utf8, bool bigEndian, bool byteOrderMark = true) {
     const QString text = QString::fromUtf8(utf8);
-    QByteArray out(2 + text.size() * 2, Qt::Uninitialized);
+    const qsizetype mark = byteOrderMark ? 2 : 0;
+    QByteArray out(mark + text.size() * 2, Qt::Uninitialized);
     char* dst = out.data();
     const auto put = [&](qsizetype at, char16_t u) {
         dst[at] = char(bigEndian ? u >> 8 : u & 0xFF);
         dst[at + 1] = char(bigEndian ? u & 0xFF : u >> 8);
     };
-    put(0, 0xFEFF);
+    if (byteOrderMark) {
+        put(0, 0xFEFF);
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
-        put(2 + 2 * i, text.at(i).unicode());
+        put(mark + 2 * i, text.at(i).unicode());
     }
     return out;
 }
@@ -549,6 +552,10 @@ QString TextEncoding::Describe() const {
             return QStringLiteral("UTF-16LE");
         case Kind::Utf16BE:
             return QStringLiteral("UTF-16BE");
+        case Kind::Utf16LENoBom:
+            return QStringLiteral("UTF-16LE without BOM");
+        case Kind::Utf16BENoBom:
+            return QStringLiteral("UTF-16BE without BOM");
         case Kind::Charset:
             return name.isEmpty() ? QString::fromLatin1(charset) : name;
         case Kind::Windows1252:
@@ -792,6 +799,10 @@ QByteArray EncodeFileBytes(const QByteArray& utf8, const TextEncoding& encoding)
             return EncodeUtf16(utf8, false);
         case TextEncoding::Kind::Utf16BE:
             return EncodeUtf16(utf8, true);
+        case TextEncoding::Kind::Utf16LENoBom:
+            return EncodeUtf16(utf8, false, false);
+        case TextEncoding::Kind::Utf16BENoBom:
+            return EncodeUtf16(utf8, true, false);
         case TextEncoding::Kind::Windows1252:
             return EncodeCp1252(utf8);
         case TextEncoding::Kind::Charset: {
@@ -836,6 +847,197 @@ QByteArray EncodeFileBytes(const QByteArray& utf8, const TextEncoding& encoding)
         }
     }
     return utf8;
+}
+
+QByteArray WithLineBreaks(const QByteArray& utf8, LineBreak lineBreak) {
+    const QByteArray wanted = lineBreak == LineBreak::CRLF ? QByteArray("\r\n")
+                              : lineBreak == LineBreak::CR ? QByteArray("\r")
+                                                           : QByteArray("\n");
+    QByteArray out;
+    out.reserve(utf8.size() + utf8.size() / 16);
+    const char* p = utf8.constData();
+    const char* const end = p + utf8.size();
+    while (p < end) {
+        const char* stop = p;
+        while (stop < end && *stop != '\r' && *stop != '\n') {
+            ++stop;
+        }
+        out.append(p, stop - p);
+        if (stop == end) {
+            break;
+        }
+        out.append(wanted);
+        p = stop + (*stop == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1);
+    }
+    return out;
+}
+
+QString DescribeLineBreak(LineBreak lineBreak) {
+    switch (lineBreak) {
+        case LineBreak::LF:
+            break;
+        case LineBreak::CRLF:
+            return QStringLiteral("CR LF");
+        case LineBreak::CR:
+            return QStringLiteral("CR");
+    }
+    return QStringLiteral("LF");
+}
+
+const QList<EncodingChoice>& EncodingChoices() {
+    static const QList<EncodingChoice> choices = [] {
+        QList<EncodingChoice> list = {
+            {QStringLiteral("UTF-8"), TextEncoding::Kind::Utf8, {}},
+            {QStringLiteral("UTF-16LE"), TextEncoding::Kind::Utf16LE, {}},
+            {QStringLiteral("UTF-16BE"), TextEncoding::Kind::Utf16BE, {}},
+            {QStringLiteral("Windows-1252"), TextEncoding::Kind::Windows1252, {}},
+            {QStringLiteral("ISO-8859-1"), TextEncoding::Kind::Charset, {"ISO-8859-1"}},
+        };
+        // Every legacy charset a page may declare, once for each way of reading it.
+        QList<QByteArray> seen;
+        for (const LabelRow& row : kLabels) {
+            if (row.meaning != Meaning::Legacy || seen.contains(QByteArray(row.iconv))) {
+                continue;
+            }
+            seen << QByteArray(row.iconv);
+            list.append({QString::fromLatin1(row.name), TextEncoding::Kind::Charset,
+                         QByteArray(row.iconv).split(' ')});
+        }
+        return list;
+    }();
+    return choices;
+}
+
+int EncodingChoiceIndex(const TextEncoding& encoding) {
+    const QList<EncodingChoice>& choices = EncodingChoices();
+    TextEncoding::Kind kind = encoding.kind;
+    switch (kind) {
+        case TextEncoding::Kind::Utf8Bom:
+            kind = TextEncoding::Kind::Utf8;
+            break;
+        case TextEncoding::Kind::Utf16LENoBom:
+            kind = TextEncoding::Kind::Utf16LE;
+            break;
+        case TextEncoding::Kind::Utf16BENoBom:
+            kind = TextEncoding::Kind::Utf16BE;
+            break;
+        default:
+            break;
+    }
+    // A legacy charset by the page's name for it, else by the reading.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (qsizetype i = 0; i < choices.size(); ++i) {
+            const EncodingChoice& choice = choices[i];
+            if (choice.kind != kind) {
+                continue;
+            }
+            if (kind != TextEncoding::Kind::Charset ||
+                (pass == 0 ? choice.name == encoding.name
+                           : choice.iconvNames.contains(encoding.charset))) {
+                return int(i);
+            }
+        }
+    }
+    return -1;
+}
+
+bool WritesByteOrderMark(const TextEncoding& encoding) {
+    return encoding.kind == TextEncoding::Kind::Utf8Bom ||
+           encoding.kind == TextEncoding::Kind::Utf16LE ||
+           encoding.kind == TextEncoding::Kind::Utf16BE;
+}
+
+bool OffersByteOrderMark(const EncodingChoice& choice) {
+    return choice.kind == TextEncoding::Kind::Utf8 || choice.kind == TextEncoding::Kind::Utf16LE ||
+           choice.kind == TextEncoding::Kind::Utf16BE;
+}
+
+TextEncoding EncodingFor(const EncodingChoice& choice, bool byteOrderMark) {
+    TextEncoding encoding;
+    encoding.kind = choice.kind;
+    switch (choice.kind) {
+        case TextEncoding::Kind::Utf8:
+            encoding.kind = byteOrderMark ? TextEncoding::Kind::Utf8Bom : TextEncoding::Kind::Utf8;
+            break;
+        case TextEncoding::Kind::Utf16LE:
+            encoding.kind =
+                byteOrderMark ? TextEncoding::Kind::Utf16LE : TextEncoding::Kind::Utf16LENoBom;
+            break;
+        case TextEncoding::Kind::Utf16BE:
+            encoding.kind =
+                byteOrderMark ? TextEncoding::Kind::Utf16BE : TextEncoding::Kind::Utf16BENoBom;
+            break;
+        case TextEncoding::Kind::Charset:
+            encoding.charset = choice.iconvNames.value(0);
+            encoding.name = choice.name;
+            break;
+        default:
+            break;
+    }
+    return encoding;
+}
+
+std::optional<DecodedText> DecodeFileBytesAs(const QByteArray& raw, const EncodingChoice& choice) {
+    DecodedText result;
+    const QByteArrayView bytes(raw);
+    switch (choice.kind) {
+        case TextEncoding::Kind::Utf8:
+        case TextEncoding::Kind::Utf8Bom: {
+            const bool mark = bytes.startsWith("\xEF\xBB\xBF");
+            const QByteArrayView body = mark ? bytes.sliced(3) : bytes;
+            if (!CheckUtf8(body).valid) {
+                return std::nullopt;
+            }
+            result.utf8 = body.toByteArray();
+            result.encoding.kind = mark ? TextEncoding::Kind::Utf8Bom : TextEncoding::Kind::Utf8;
+            break;
+        }
+        case TextEncoding::Kind::Utf16LE:
+        case TextEncoding::Kind::Utf16BE:
+        case TextEncoding::Kind::Utf16LENoBom:
+        case TextEncoding::Kind::Utf16BENoBom: {
+            const bool bigEndian = choice.kind == TextEncoding::Kind::Utf16BE ||
+                                   choice.kind == TextEncoding::Kind::Utf16BENoBom;
+            const bool mark = bytes.startsWith(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+            const QByteArrayView body = mark ? bytes.sliced(2) : bytes;
+            if (!ValidUtf16(body, bigEndian)) {
+                return std::nullopt;
+            }
+            result.utf8 = DecodeUtf16(body, bigEndian);
+            result.encoding.kind =
+                bigEndian ? (mark ? TextEncoding::Kind::Utf16BE : TextEncoding::Kind::Utf16BENoBom)
+                          : (mark ? TextEncoding::Kind::Utf16LE : TextEncoding::Kind::Utf16LENoBom);
+            break;
+        }
+        case TextEncoding::Kind::Windows1252:
+            result.utf8 = DecodeCp1252(bytes);
+            result.encoding.kind = TextEncoding::Kind::Windows1252;
+            break;
+        case TextEncoding::Kind::Charset: {
+            bool read = false;
+            for (const QByteArray& name : choice.iconvNames) {
+                Iconv in("UTF-8", name.constData());
+                Iconv out(name.constData(), "UTF-8");
+                QByteArray decoded;
+                QByteArray again;
+                if (in.ok() && out.ok() && in.convert(bytes, decoded) &&
+                    out.convert(decoded, again) && again == raw) {
+                    result.utf8 = decoded;
+                    result.encoding.kind = TextEncoding::Kind::Charset;
+                    result.encoding.charset = name;
+                    result.encoding.name = choice.name;
+                    read = true;
+                    break;
+                }
+            }
+            if (!read) {
+                return std::nullopt;
+            }
+            break;
+        }
+    }
+    result.newBreaks = FirstLineBreak(result.utf8);
+    return result;
 }
 
 }  // namespace tw

@@ -34,7 +34,18 @@
 namespace tw {
 
 struct TextEncoding {
-    enum class Kind { Utf8, Utf8Bom, Utf16LE, Utf16BE, Charset, Windows1252 };
+    // Utf16LE and Utf16BE begin with a byte-order mark; the NoBom kinds do not (a file the
+    // user chose to read or write as UTF-16 without one).
+    enum class Kind {
+        Utf8,
+        Utf8Bom,
+        Utf16LE,
+        Utf16BE,
+        Charset,
+        Windows1252,
+        Utf16LENoBom,
+        Utf16BENoBom
+    };
     Kind kind = Kind::Utf8;
     QByteArray charset;        // for Kind::Charset: the iconv name ("CP949", "CP932", ...)
     QString name;              // for Kind::Charset: the page's name for it ("EUC-KR", ...)
@@ -139,5 +150,32 @@ qsizetype Cp1252DecodedSize(QByteArrayView raw);
 
 // The first line break in `utf8` (LF when there is none).
 LineBreak FirstLineBreak(const QByteArray& text);
+
+// `utf8` with every line break (CR, LF, CR LF) written as `lineBreak`.
+QByteArray WithLineBreaks(const QByteArray& utf8, LineBreak lineBreak);
+// "LF", "CR LF" or "CR".
+QString DescribeLineBreak(LineBreak lineBreak);
+
+// An encoding the user can ask for by name, to read a file in or to save it in: UTF-8,
+// UTF-16 LE and BE, Windows-1252 and the legacy charsets of web pages the program reads.
+struct EncodingChoice {
+    QString name;  // as the menus show it: "UTF-8", "Shift_JIS", "ISO-8859-2", ...
+    TextEncoding::Kind kind = TextEncoding::Kind::Utf8;  // Utf8, Utf16LE/BE, Windows1252, Charset
+    QList<QByteArray> iconvNames;                        // for Charset: the readings, in order
+};
+const QList<EncodingChoice>& EncodingChoices();
+// The choice `encoding` belongs to (a byte-order mark or not); -1 when none does.
+int EncodingChoiceIndex(const TextEncoding& encoding);
+// Whether files in `encoding` begin with a byte-order mark.
+bool WritesByteOrderMark(const TextEncoding& encoding);
+// Whether the choice's files may start with a byte-order mark (UTF-8, UTF-16).
+bool OffersByteOrderMark(const EncodingChoice& choice);
+// The encoding a save in `choice` writes.
+TextEncoding EncodingFor(const EncodingChoice& choice, bool byteOrderMark);
+
+// `raw` read in `choice`; nothing when the bytes are not text in it, or do not give back
+// exactly the same bytes when written in it again. A byte-order mark of the choice is taken
+// as one; without it, UTF-16 reads as UTF-16 without a mark.
+std::optional<DecodedText> DecodeFileBytesAs(const QByteArray& raw, const EncodingChoice& choice);
 
 }  // namespace tw

@@ -87,8 +87,8 @@ TEST(MainWindow, MainMenuHasEveryItemInOrder) {
     auto main = test::BuildProgram();
     const QList<QPair<QString, QStringList>> expected = {
         {"&File",
-         {"&New", "New &HTML", "&Open", "&ReOpen (hidden, disabled)", "&Close", "-", "&Save",
-          "Save As", "Save &All (hidden, disabled)", "-", "&Print", "E&xit"}},
+         {"&New", "New &HTML", "&Open", "&ReOpen (disabled) >", "Reopen with &Encoding >", "&Close",
+          "-", "&Save", "Save As", "Save &All", "-", "&Print", "E&xit"}},
         {"&Edit",
          {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All", "-",
           "&Goto Line"}},
@@ -178,7 +178,7 @@ TEST(MainWindow, MainToolbarButtonsInOrder) {
                                   "Open",
                                   "Close",
                                   "Save",
-                                  "Save All (hidden, disabled)",
+                                  "Save All",
                                   "Print",
                                   "Cut",
                                   "Copy",

@@ -4,6 +4,7 @@
 // start.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,6 +280,34 @@ TEST(PrefWindow, ChosenBackgroundLastsToTheNextStart) {
     again.press("rbtnOkay");
     EXPECT_EQ(test::StoredSettings().value("backcolorCW"), "Navy");
     EXPECT_EQ(LookOf(*again.main->View()).paper, kNavy);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// The last-session choice: off at first and stored only when changed, so that Okay with it
+// left off adds nothing to the settings; on, it stores "y" and shows checked next time.
+TEST(PrefWindow, LastSessionChoiceIsStoredOnlyWhenChanged) {
+    PrefWindow w;
+    w.open();
+    QCheckBox* reopen = w.window->findChild<QCheckBox*>("ckReopenSession");
+    ASSERT_NE(reopen, nullptr);
+    EXPECT_FALSE(reopen->isChecked());
+    w.press("rbtnOkay");
+    EXPECT_EQ(ReadSetting("Settings", "reopensession"), kNotAvailable);
+    w.open();
+    reopen->setChecked(true);
+    w.press("rbtnOkay");
+    EXPECT_EQ(ReadSetting("Settings", "reopensession"), "y");
+    reopen->setChecked(false);
+    w.open();
+    EXPECT_TRUE(reopen->isChecked());
+    reopen->setChecked(false);
+    w.press("rbtnOkay");
+    EXPECT_EQ(ReadSetting("Settings", "reopensession"), "");
 }
 
 }  // namespace

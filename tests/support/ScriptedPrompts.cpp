@@ -42,6 +42,7 @@ ScriptedPrompts::~ScriptedPrompts() {
     unused(fonts.size(), "font choice(s)");
     unused(integers.size(), "number input(s)");
     unused(printers.size(), "print dialog answer(s)");
+    unused(saveChoices.size(), "save dialog list choice(s)");
 }
 
 void ScriptedPrompts::message(const QString& text, BoxKind kind, const QString& title) {
@@ -70,6 +71,20 @@ QString ScriptedPrompts::openFile(const FileDialogSpec& spec) {
 QString ScriptedPrompts::saveFile(const FileDialogSpec& spec) {
     record({"save", spec.title, spec.title, BoxKind::Information, Buttons::Ok, spec});
     return take(files, "save", QString());
+}
+
+SaveChoice ScriptedPrompts::saveFileWithChoices(const FileDialogSpec& spec,
+                                                const QList<DialogChoice>& choices) {
+    Shown shown{"save", spec.title, spec.title, BoxKind::Information, Buttons::Ok, spec};
+    shown.choices = choices;
+    record(shown);
+    SaveChoice answer;
+    answer.path = take(files, "save", QString());
+    answer.chosen = saveChoices.isEmpty() ? QList<int>() : saveChoices.dequeue();
+    for (qsizetype i = answer.chosen.size(); i < choices.size(); ++i) {
+        answer.chosen << choices[i].current;
+    }
+    return answer;
 }
 
 QString ScriptedPrompts::chooseFolder(const QString& title, const QString&) {

@@ -29,7 +29,8 @@ struct Shown {
     QString title;
     BoxKind kind = BoxKind::Information;
     Buttons buttons = Buttons::Ok;
-    FileDialogSpec file;  // for "open" and "save"
+    FileDialogSpec file;               // for "open" and "save"
+    QList<DialogChoice> choices = {};  // the lists a save dialog showed
     // The window it opened over: the prompts' dialog parent at the time (see Prompts::over).
     QPointer<QWidget> over = nullptr;
 };
@@ -49,6 +50,9 @@ class ScriptedPrompts final : public Prompts {
     QQueue<FontChoice> fonts;
     QQueue<std::optional<int>> integers;
     QQueue<bool> printers;
+    // The items picked in a save dialog's lists, one entry per dialog that has lists; when
+    // none is scripted, the lists keep their current items.
+    QQueue<QList<int>> saveChoices;
 
     // What was shown, in order.
     QList<Shown> shown;
@@ -58,6 +62,8 @@ class ScriptedPrompts final : public Prompts {
     void error(const QString& text) override;
     QString openFile(const FileDialogSpec& spec) override;
     QString saveFile(const FileDialogSpec& spec) override;
+    SaveChoice saveFileWithChoices(const FileDialogSpec& spec,
+                                   const QList<DialogChoice>& choices) override;
     QString chooseFolder(const QString& title, const QString& start) override;
     FontChoice chooseFont(const QFont& initial, const QColor& initialColor,
                           const std::function<void(const QFont&)>& onApply) override;
