@@ -2,7 +2,7 @@
 // The file commands over the four document slots: new, open, save, save as, close and the
 // questions asked when the program ends. No command ever loses the user's text: a document
 // that was to be saved and was not stays open, and a save that fails leaves the file on disk
-// as it was.
+// as it was. (Save All, the encodings, line breaks and the session: FileCommandsMore.cpp.)
 
 #include <QHash>
 #include <QObject>
