@@ -78,8 +78,9 @@ void TRecentMenu::store(const QStringList& list) {
     try {
         WriteRecentFiles(list);
     } catch (const std::exception& e) {
-        statusBar_.SetPanelText(kMessagePanel, QStringLiteral("The recent files list was not stored: %1")
-                                       .arg(QString::fromUtf8(e.what())));
+        statusBar_.SetPanelText(kMessagePanel,
+                                QStringLiteral("The recent files list was not stored: %1")
+                                    .arg(QString::fromUtf8(e.what())));
     }
     list_ = list;
     rebuild();
@@ -98,7 +99,8 @@ void TRecentMenu::rebuild() {
         SetPlainToolTip(*item, list_[i]);
         const QString path = list_[i];
         // The hint goes to the status bar, as the tabs' file names do.
-        connect(item, &QAction::hovered, this, [this, path] { statusBar_.SetPanelText(kMessagePanel, path); });
+        connect(item, &QAction::hovered, this,
+                [this, path] { statusBar_.SetPanelText(kMessagePanel, path); });
         connect(item, &QAction::triggered, this, [this, i] { Choose(i); });
     }
     if (!list_.isEmpty()) {

@@ -47,7 +47,8 @@ void TfrmPref::FormShow() {
     ui_->ckCompletion->setChecked(assist.complete);
     ui_->ckMatchTag->setChecked(assist.matchTag);
     ui_->ckLowerCase->setChecked(assist.lowerCase);
-    ui_->ckReopenSession->setChecked(ReadSetting(kSettingsSection, setting::kReopenSession) == QLatin1String("y"));
+    ui_->ckReopenSession->setChecked(ReadSetting(kSettingsSection, setting::kReopenSession) ==
+                                     QLatin1String("y"));
     // The list starts at the background the editor has (a colour kept from the last run
     // included), so that Okay for another choice does not turn it white; after that it keeps
     // the user's last choice.
@@ -93,8 +94,10 @@ void TfrmPref::rbtnOkayClick() {
         writes += EditorAssistChanges(stored, assist);
         // Written only when changed: with the choice left off, the settings stay as they were.
         const bool reopen = ui_->ckReopenSession->isChecked();
-        if (reopen != (ReadSetting(kSettingsSection, setting::kReopenSession) == QLatin1String("y"))) {
-            writes << SettingWrite{setting::kReopenSession, reopen ? QStringLiteral("y") : QString()};
+        if (reopen !=
+            (ReadSetting(kSettingsSection, setting::kReopenSession) == QLatin1String("y"))) {
+            writes << SettingWrite{setting::kReopenSession,
+                                   reopen ? QStringLiteral("y") : QString()};
         }
         return writes;
     });

@@ -22,7 +22,7 @@ inline const QString kFontSize = QStringLiteral("fontsize");        // points, d
 inline const QString kStayOnTop = QStringLiteral("stayontop");    // "y": stays on top
 inline const QString kStartupDir = QStringLiteral("startupdir");  // the file pane's first folder
 // Documents.
-inline const QString kRecovery = QStringLiteral("recovery");  // "n": no recovery journals
+inline const QString kRecovery = QStringLiteral("recovery");            // "n": no recovery journals
 inline const QString kReopenSession = QStringLiteral("reopensession");  // "y": last session back
 // The recent files are "ReOpen1".."ReOpen10" (workspace/RecentFiles.h); the last session's
 // documents "Session1".."Session4" with "Session1Line"... and "SessionActive"

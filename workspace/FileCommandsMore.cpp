@@ -95,8 +95,9 @@ bool TFileCommands::SaveAll() {
         slots_.SetActiveTab(active);
         slots_.SelectSlot(active);
         // Panel 1 belongs to the document shown again.
-        slots_.StatusBar().SetPanelText(
-            kStatePanel, slots_.Source(active)->IsModified() ? QStringLiteral("Modified") : QString());
+        slots_.StatusBar().SetPanelText(kStatePanel, slots_.Source(active)->IsModified()
+                                                         ? QStringLiteral("Modified")
+                                                         : QString());
     }
     return all;
 }
@@ -142,7 +143,8 @@ bool TFileCommands::ReopenWithEncoding(int choice) {
     told_.remove(path);
     slots_.StatusBar().SetPanelText(kStatePanel, QString());
     slots_.StatusBar().SetPanelText(
-        kMessagePanel, QStringLiteral("%1 read as %2...").arg(FileNameOnly(path), read.encoding.Describe()));
+        kMessagePanel,
+        QStringLiteral("%1 read as %2...").arg(FileNameOnly(path), read.encoding.Describe()));
     return true;
 }
 

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "tests/support/ScriptedPrompts.h"
 #include <gtest/gtest.h>
+#include "tests/support/ScriptedPrompts.h"
 
 #include "base/Prompts.h"
 
