@@ -1,7 +1,8 @@
 // What the writing help costs: a typed key at the end of a 20 MB page of 400 000 lines and in
 // a 500 KB page of one line, with closing tags, completion and the matching tag on (Arg 1) and
 // with none of them (Arg 0, the editor as it was without them); the matching tag looked for
-// once the caret rests; and placing the markers of 10 000 findings on the big page.
+// once the caret rests; placing the markers of 10 000 findings on the big page, and the
+// messages of one of them looked up for the tool tip.
 //
 //   cmake --build build --target assist_bench && build/bench/assist_bench
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 #include "bench/BenchPages.h"
 #include "tools/HtmlValidation.h"
@@ -112,6 +114,24 @@ void BM_PlaceTenThousandFindings(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlaceTenThousandFindings)->Unit(benchmark::kMillisecond);
+
+// The messages shown when the mouse rests on a marked line halfway down the 20 MB page with
+// 10 000 findings.
+void BM_FindingMessagesOnBigPage(benchmark::State& state) {
+    Editor e(false);
+    tw::TFindingMarkers markers(*e.view);
+    e.shown->LoadUtf8(Page(400000), tw::LineBreak::LF);
+    std::vector<tw::Finding> findings;
+    for (int i = 0; i < 10000; ++i) {
+        findings.push_back(
+            {i * 39, tw::Finding::Kind::Warning, QStringLiteral("finding %1").arg(i)});
+    }
+    markers.Place(*e.shown, findings);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(markers.MessagesAt(*e.shown, 5000 * 39));
+    }
+}
+BENCHMARK(BM_FindingMessagesOnBigPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

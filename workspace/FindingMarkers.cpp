@@ -60,7 +60,15 @@ void TFindingMarkers::Clear(TMemoSource& doc) {
     QsciScintilla* engine = doc.engine();
     engine->SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, kErrorMarker);
     engine->SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, kWarningMarker);
-    engine->SendScintilla(QsciScintillaBase::SCI_ANNOTATIONCLEARALL);
+    forget(&doc);
+}
+
+void TFindingMarkers::forget(const TMemoSource* doc) {
+    const auto found = messages_.find(doc);
+    if (found != messages_.end()) {
+        disconnect(found->second.closed);
+        messages_.erase(found);
+    }
 }
 
 void TFindingMarkers::Place(TMemoSource& doc, const std::vector<Finding>& findings) {
@@ -70,8 +78,6 @@ void TFindingMarkers::Place(TMemoSource& doc, const std::vector<Finding>& findin
     }
     QsciScintilla* engine = doc.engine();
     const int last = doc.LineCount() - 1;
-    // The messages of a line are kept as the line's annotation, which is never displayed: the
-    // document moves it with its line as the text is edited, as it does the markers.
     std::vector<const Finding*> sorted;
     sorted.reserve(findings.size());
     for (const Finding& finding : findings) {
@@ -79,29 +85,25 @@ void TFindingMarkers::Place(TMemoSource& doc, const std::vector<Finding>& findin
     }
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Finding* a, const Finding* b) { return a->line < b->line; });
-    QByteArray messages;
+    std::vector<LineMessages> lines;
     int line = -1;
-    const auto flush = [&] {
-        if (line >= 0) {
-            engine->SendScintilla(QsciScintillaBase::SCI_ANNOTATIONSETTEXT,
-                                  static_cast<unsigned long>(line), messages.constData());
-        }
-        messages.clear();
-    };
     for (const Finding* finding : sorted) {
         const int at = std::clamp(finding->line, 0, last);
-        if (at != line) {
-            flush();
-            line = at;
-        } else {
-            messages += '\n';
-        }
-        messages += finding->message.toUtf8();
         const int marker = finding->kind == Finding::Kind::Error ? kErrorMarker : kWarningMarker;
-        engine->SendScintilla(QsciScintillaBase::SCI_MARKERADD, static_cast<unsigned long>(at),
-                              static_cast<long>(marker));
+        const long handle =
+            engine->SendScintilla(QsciScintillaBase::SCI_MARKERADD, static_cast<unsigned long>(at),
+                                  static_cast<long>(marker));
+        if (at != line) {
+            line = at;
+            lines.push_back({static_cast<int>(handle), finding->message});
+        } else {
+            lines.back().text += QLatin1Char('\n') + finding->message;
+        }
     }
-    flush();
+    // A document closed with its findings takes them with it.
+    const QMetaObject::Connection closed =
+        connect(&doc, &QObject::destroyed, this, [this, key = &doc] { messages_.erase(key); });
+    messages_[&doc] = DocumentMessages{std::move(lines), closed};
 }
 
 std::vector<int> TFindingMarkers::MarkedLines(const TMemoSource& doc) const {
@@ -133,19 +135,32 @@ QString TFindingMarkers::MessagesAt(const TMemoSource& doc, int line) const {
         return {};
     }
     QsciScintilla* engine = doc.engine();
-    const auto at = static_cast<unsigned long>(line);
-    if (!(engine->SendScintilla(QsciScintillaBase::SCI_MARKERGET, at) & kMask)) {
+    if (!(engine->SendScintilla(QsciScintillaBase::SCI_MARKERGET,
+                                static_cast<unsigned long>(line)) &
+          kMask)) {
         return {};
     }
-    const long size = engine->SendScintilla(QsciScintillaBase::SCI_ANNOTATIONGETTEXT, at,
-                                            static_cast<char*>(nullptr));
-    if (size <= 0) {
+    const auto found = messages_.find(&doc);
+    if (found == messages_.end()) {
         return {};
     }
-    QByteArray bytes(size + 1, '\0');
-    engine->SendScintilla(QsciScintillaBase::SCI_ANNOTATIONGETTEXT, at, bytes.data());
-    bytes.truncate(size);
-    return QString::fromUtf8(bytes);
+    const std::vector<LineMessages>& lines = found->second.lines;
+    // Edits keep the marked lines in order (a joined line's marker goes onto the line above),
+    // so the messages of `line` are found by halving; a handle's line is looked up each time.
+    const auto lineOf = [engine](const LineMessages& entry) {
+        return static_cast<int>(engine->SendScintilla(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE,
+                                                      static_cast<unsigned long>(entry.handle)));
+    };
+    auto it = std::partition_point(lines.begin(), lines.end(),
+                                   [&](const LineMessages& entry) { return lineOf(entry) < line; });
+    QString text;
+    for (; it != lines.end() && lineOf(*it) == line; ++it) {
+        if (!text.isEmpty()) {
+            text += QLatin1Char('\n');
+        }
+        text += it->text;
+    }
+    return text;
 }
 
 FindingStep TFindingMarkers::Next(TMemoSource& doc) {

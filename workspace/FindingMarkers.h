@@ -2,16 +2,18 @@
 // Tidy's findings at their lines in the editor: each reported line gets a marker in a margin
 // of its own (an error as a red disc, a warning as an amber arrow, so the two differ without
 // colour too), and resting the mouse on the marker or on the line's text shows the checker's
-// messages for that line. The markers and the messages live in the document they were placed
-// in: they move with its text as it is edited, go with it when the view shows another
-// document, and are replaced at its next validation.
+// messages for that line. The markers live in the document they were placed in: they move
+// with its text as it is edited, go with it when the view shows another document, and are
+// replaced at its next validation. The messages are kept here, each line's with the handle of
+// its marker, so they follow the marker wherever the edits take it (onto the line above when
+// their own line is joined to it).
 //
-// Owns nothing but its connection to the view; the view and the documents belong to the main
-// window.
+// Owns the messages; the view and the documents belong to the main window.
 
 #include <QObject>
 #include <QString>
 
+#include <unordered_map>
 #include <vector>
 
 namespace tw {
@@ -71,9 +73,20 @@ class TFindingMarkers : public QObject {
     FindingStep Previous(TMemoSource& doc);
 
   private:
+    // The messages of one marked line, found again through its marker's handle.
+    struct LineMessages {
+        int handle = -1;
+        QString text;
+    };
     FindingStep step(TMemoSource& doc, bool forward);
     void dwellStart(int position, int x, int y);
+    void forget(const TMemoSource* doc);
     TDCMemo& view_;
+    struct DocumentMessages {
+        std::vector<LineMessages> lines;  // in the order of their lines, which edits keep
+        QMetaObject::Connection closed;   // forgets them when the document goes
+    };
+    std::unordered_map<const TMemoSource*, DocumentMessages> messages_;
     bool enabled_ = true;
     bool tipShown_ = false;
 };

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <functional>
+
 #include "base/PlainText.h"
 #include "settings/EditorAssist.h"
 #include "tests/app/MainWindowFixture.h"
@@ -164,6 +166,50 @@ TEST(FindingMarkers, MarkersFollowTheTextAndAreReplacedAtTheNextRun) {
     EXPECT_EQ(run.Lines(), std::vector<int>{});
     QTest::keyClick(run.main->View(), Qt::Key_F8);
     EXPECT_EQ(run.main->StatusBar()->PanelText(2).toStdString(), "No findings in this document");
+}
+
+// A marked line joined to the one above (Backspace at its start) takes its messages there,
+// after that line's own; the lines below keep theirs.
+TEST(FindingMarkers, AJoinedLineTakesItsMessagesToTheLineAbove) {
+    Checked run;
+    TMemoSource& doc = run.Open("page.html", kPage);
+    run.Validate();
+    const QString seventh = run.markers.MessagesAt(doc, 7);
+    const QString ninth = run.markers.MessagesAt(doc, 9);
+    ASSERT_FALSE(seventh.isEmpty());
+    doc.SetCaret(8, 0);
+    QTest::keyClick(run.main->View(), Qt::Key_Backspace);
+    ASSERT_EQ(doc.LineCount(), 12);
+    EXPECT_EQ(run.Lines(), (std::vector<int>{7, 8}));
+    EXPECT_EQ(
+        run.markers.MessagesAt(doc, 7).toStdString(),
+        (seventh + "\nline 9 column 1 - Warning: <img> lacks \"alt\" attribute").toStdString());
+    EXPECT_EQ(run.markers.MessagesAt(doc, 8), ninth);
+    EXPECT_EQ(run.markers.MessagesAt(doc, 9), QString());
+}
+
+// A new text in the document (another file read into its slot, the file read again after a
+// change on disk, the whole text replaced) takes the old findings away instead of piling them
+// onto its first line.
+TEST(FindingMarkers, ANewTextTakesTheOldFindingsAway) {
+    const struct {
+        const char* name;
+        std::function<void(TMemoSource&)> replace;
+    } cases[] = {
+        {"read", [](TMemoSource& doc) { doc.LoadUtf8("<p>new</p>\n", LineBreak::LF); }},
+        {"reloaded", [](TMemoSource& doc) { doc.ReloadUtf8("<p>new</p>\n", LineBreak::LF); }},
+        {"replaced", [](TMemoSource& doc) { doc.SetText("<p>new</p>\n"); }},
+        {"cleared", [](TMemoSource& doc) { doc.ClearAll(); }},
+    };
+    for (const auto& c : cases) {
+        Checked run;
+        TMemoSource& doc = run.Open("page.html", kPage);
+        run.Validate();
+        ASSERT_EQ(run.Lines(), (std::vector<int>{7, 8, 9})) << c.name;
+        c.replace(doc);
+        EXPECT_EQ(run.Lines(), std::vector<int>{}) << c.name;
+        EXPECT_EQ(run.markers.MessagesAt(doc, 0), QString()) << c.name;
+    }
 }
 
 // Each document keeps the markers of its own check; switching tabs shows each one's own.
