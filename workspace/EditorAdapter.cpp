@@ -182,6 +182,12 @@ long TMemoSource::sci(unsigned int msg, unsigned long wParam, long lParam) const
     return engine()->SendScintilla(msg, wParam, lParam);
 }
 
+const char* TMemoSource::rangePointer(long from, long length) const {
+    // Scintilla hands the address back as the message's integer result.
+    return reinterpret_cast<const char*>(  // NOLINT(performance-no-int-to-ptr): see above
+        sci(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), length));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Positions: bytes <-> characters
 
@@ -562,8 +568,7 @@ QString TMemoSource::BlockText() const {
     if (to <= from) {
         return {};
     }
-    const auto* p = reinterpret_cast<const char*>(
-        sci(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+    const char* p = rangePointer(from, to - from);
     return p ? QString::fromUtf8(p, to - from) : QString();
 }
 
@@ -582,8 +587,7 @@ QString TMemoSource::LineText(int line) const {
     if (to <= from) {
         return {};
     }
-    const auto* p = reinterpret_cast<const char*>(
-        sci(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+    const char* p = rangePointer(from, to - from);
     return QString::fromUtf8(p, to - from);
 }
 
@@ -785,8 +789,7 @@ QString TMemoSource::WordAtCaret() const {
     if (to <= from) {
         return {};
     }
-    const auto* p = reinterpret_cast<const char*>(
-        sci(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+    const char* p = rangePointer(from, to - from);
     return p ? QString::fromUtf8(p, to - from) : QString();
 }
 

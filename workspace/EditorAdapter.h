@@ -180,10 +180,13 @@ class TMemoSource : public QObject {
         long pos = 0;
         long virt = 0;
         bool operator==(const Spot&) const = default;
+        // NOLINTNEXTLINE(modernize-use-nullptr): the check misreads a defaulted <=>.
         auto operator<=>(const Spot&) const = default;
     };
     QsciScintilla* engine() const;  // the view when attached, else the hidden editor
     long sci(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
+    // The text of [from, from + length) where it lies in the buffer, without moving the gap.
+    const char* rangePointer(long from, long length) const;
     long bytePos(int line, int column) const;  // clamped to the line end
     long lineStart(long line) const;
     long lineEnd(long line) const;

@@ -310,7 +310,10 @@ class Iconv {
     }
     Iconv(const Iconv&) = delete;
     Iconv& operator=(const Iconv&) = delete;
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    // iconv_open says it failed with (iconv_t)-1.
+    bool ok() const {
+        return cd_ != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr): above
+    }
 
     // Converts all of `in`; false at the first byte sequence that cannot be converted, with
     // `failedAt` its offset in `in`.
@@ -428,76 +431,7 @@ struct LabelRow {
 using Meaning = CharsetLabel::Meaning;
 
 constexpr LabelRow kLabels[] = {
-    {Meaning::Unicode, "UTF-8", "",
-     "unicode-1-1-utf-8 unicode11utf8 unicode20utf8 utf-8 utf8 x-unicode20utf8"},
-    {Meaning::Unicode, "UTF-16BE", "", "unicodefffe utf-16be"},
-    {Meaning::Unicode, "UTF-16LE", "",
-     "csunicode iso-10646-ucs-2 ucs-2 unicode unicodefeff utf-16 utf-16le"},
-    {Meaning::Legacy, "IBM866", "IBM866", "866 cp866 csibm866 ibm866"},
-    {Meaning::Legacy, "ISO-8859-2", "ISO-8859-2",
-     "csisolatin2 iso-8859-2 iso-ir-101 iso8859-2 iso88592 iso_8859-2 iso_8859-2:1987 l2 "
-     "latin2"},
-    {Meaning::Legacy, "ISO-8859-3", "ISO-8859-3",
-     "csisolatin3 iso-8859-3 iso-ir-109 iso8859-3 iso88593 iso_8859-3 iso_8859-3:1988 l3 "
-     "latin3"},
-    {Meaning::Legacy, "ISO-8859-4", "ISO-8859-4",
-     "csisolatin4 iso-8859-4 iso-ir-110 iso8859-4 iso88594 iso_8859-4 iso_8859-4:1988 l4 "
-     "latin4"},
-    {Meaning::Legacy, "ISO-8859-5", "ISO-8859-5",
-     "csisolatincyrillic cyrillic iso-8859-5 iso-ir-144 iso8859-5 iso88595 iso_8859-5 "
-     "iso_8859-5:1988"},
-    {Meaning::Legacy, "ISO-8859-6", "ISO-8859-6",
-     "arabic asmo-708 csiso88596e csiso88596i csisolatinarabic ecma-114 iso-8859-6 "
-     "iso-8859-6-e iso-8859-6-i iso-ir-127 iso8859-6 iso88596 iso_8859-6 iso_8859-6:1987"},
-    {Meaning::Legacy, "ISO-8859-7", "ISO-8859-7",
-     "csisolatingreek ecma-118 elot_928 greek greek8 iso-8859-7 iso-ir-126 iso8859-7 iso88597 "
-     "iso_8859-7 iso_8859-7:1987 sun_eu_greek"},
-    {Meaning::Legacy, "ISO-8859-8", "ISO-8859-8",
-     "csiso88598e csisolatinhebrew hebrew iso-8859-8 iso-8859-8-e iso-ir-138 iso8859-8 "
-     "iso88598 iso_8859-8 iso_8859-8:1988 visual"},
-    {Meaning::Legacy, "ISO-8859-8-I", "ISO-8859-8", "csiso88598i iso-8859-8-i logical"},
-    {Meaning::Legacy, "ISO-8859-10", "ISO-8859-10",
-     "csisolatin6 iso-8859-10 iso-ir-157 iso8859-10 iso885910 l6 latin6"},
-    {Meaning::Legacy, "ISO-8859-13", "ISO-8859-13", "iso-8859-13 iso8859-13 iso885913"},
-    {Meaning::Legacy, "ISO-8859-14", "ISO-8859-14", "iso-8859-14 iso8859-14 iso885914"},
-    {Meaning::Legacy, "ISO-8859-15", "ISO-8859-15",
-     "csisolatin9 iso-8859-15 iso8859-15 iso885915 iso_8859-15 l9"},
-    {Meaning::Legacy, "ISO-8859-16", "ISO-8859-16", "iso-8859-16"},
-    {Meaning::Legacy, "KOI8-R", "KOI8-R", "cskoi8r koi koi8 koi8-r koi8_r"},
-    {Meaning::Legacy, "KOI8-U", "KOI8-U", "koi8-ru koi8-u"},
-    {Meaning::Legacy, "macintosh", "MACINTOSH", "csmacintosh mac macintosh x-mac-roman"},
-    {Meaning::Legacy, "windows-874", "CP874",
-     "dos-874 iso-8859-11 iso8859-11 iso885911 tis-620 windows-874"},
-    {Meaning::Legacy, "windows-1250", "CP1250", "cp1250 windows-1250 x-cp1250"},
-    {Meaning::Legacy, "windows-1251", "CP1251", "cp1251 windows-1251 x-cp1251"},
-    {Meaning::Western, "windows-1252", "",
-     "ansi_x3.4-1968 ascii cp1252 cp819 csisolatin1 ibm819 iso-8859-1 iso-ir-100 iso8859-1 "
-     "iso88591 iso_8859-1 iso_8859-1:1987 l1 latin1 us-ascii windows-1252 x-cp1252"},
-    {Meaning::Legacy, "windows-1253", "CP1253", "cp1253 windows-1253 x-cp1253"},
-    {Meaning::Legacy, "windows-1254", "CP1254",
-     "cp1254 csisolatin5 iso-8859-9 iso-ir-148 iso8859-9 iso88599 iso_8859-9 iso_8859-9:1989 "
-     "l5 latin5 windows-1254 x-cp1254"},
-    {Meaning::Legacy, "windows-1255", "CP1255", "cp1255 windows-1255 x-cp1255"},
-    {Meaning::Legacy, "windows-1256", "CP1256", "cp1256 windows-1256 x-cp1256"},
-    {Meaning::Legacy, "windows-1257", "CP1257", "cp1257 windows-1257 x-cp1257"},
-    {Meaning::Legacy, "windows-1258", "CP1258", "cp1258 windows-1258 x-cp1258"},
-    {Meaning::Legacy, "x-mac-cyrillic", "MS-MAC-CYRILLIC MACCYRILLIC",
-     "x-mac-cyrillic x-mac-ukrainian"},
-    {Meaning::Legacy, "GBK", "GBK CP936 GB18030",
-     "chinese csgb2312 csiso58gb231280 gb2312 gb_2312 gb_2312-80 gbk iso-ir-58 x-gbk"},
-    {Meaning::Legacy, "gb18030", "GB18030", "gb18030"},
-    {Meaning::Legacy, "Big5", "BIG5-HKSCS CP950 BIG5", "big5 big5-hkscs cn-big5 csbig5 x-x-big5"},
-    {Meaning::Legacy, "EUC-JP", "EUC-JP EUC-JP-MS", "cseucpkdfmtjapanese euc-jp x-euc-jp"},
-    {Meaning::Legacy, "ISO-2022-JP", "ISO-2022-JP", "csiso2022jp iso-2022-jp"},
-    {Meaning::Legacy, "Shift_JIS", "CP932",
-     "csshiftjis ms932 ms_kanji shift-jis shift_jis sjis windows-31j x-sjis"},
-    {Meaning::Legacy, "EUC-KR", "CP949",
-     "cseuckr csksc56011987 euc-kr iso-ir-149 korean ks_c_5601-1987 ks_c_5601-1989 ksc5601 "
-     "ksc_5601 windows-949"},
-    // A page that declares x-user-defined is read as Windows-1252 by browsers.
-    {Meaning::Western, "windows-1252", "", "x-user-defined"},
-    // The "replacement" labels (ISO-2022-KR, HZ, ...): browsers refuse to read them as
-    // declared, so they count as unknown.
+#include "workspace/CharsetLabels.inc"
 };
 
 // The page decoded in `charset` when its bytes decode and encode back to exactly themselves,
@@ -849,41 +783,6 @@ QByteArray EncodeFileBytes(const QByteArray& utf8, const TextEncoding& encoding)
     return utf8;
 }
 
-QByteArray WithLineBreaks(const QByteArray& utf8, LineBreak lineBreak) {
-    const QByteArray wanted = lineBreak == LineBreak::CRLF ? QByteArray("\r\n")
-                              : lineBreak == LineBreak::CR ? QByteArray("\r")
-                                                           : QByteArray("\n");
-    QByteArray out;
-    out.reserve(utf8.size() + utf8.size() / 16);
-    const char* p = utf8.constData();
-    const char* const end = p + utf8.size();
-    while (p < end) {
-        const char* stop = p;
-        while (stop < end && *stop != '\r' && *stop != '\n') {
-            ++stop;
-        }
-        out.append(p, stop - p);
-        if (stop == end) {
-            break;
-        }
-        out.append(wanted);
-        p = stop + (*stop == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1);
-    }
-    return out;
-}
-
-QString DescribeLineBreak(LineBreak lineBreak) {
-    switch (lineBreak) {
-        case LineBreak::LF:
-            break;
-        case LineBreak::CRLF:
-            return QStringLiteral("CR LF");
-        case LineBreak::CR:
-            return QStringLiteral("CR");
-    }
-    return QStringLiteral("LF");
-}
-
 const QList<EncodingChoice>& EncodingChoices() {
     static const QList<EncodingChoice> choices = [] {
         QList<EncodingChoice> list = {
@@ -906,75 +805,6 @@ const QList<EncodingChoice>& EncodingChoices() {
         return list;
     }();
     return choices;
-}
-
-int EncodingChoiceIndex(const TextEncoding& encoding) {
-    const QList<EncodingChoice>& choices = EncodingChoices();
-    TextEncoding::Kind kind = encoding.kind;
-    switch (kind) {
-        case TextEncoding::Kind::Utf8Bom:
-            kind = TextEncoding::Kind::Utf8;
-            break;
-        case TextEncoding::Kind::Utf16LENoBom:
-            kind = TextEncoding::Kind::Utf16LE;
-            break;
-        case TextEncoding::Kind::Utf16BENoBom:
-            kind = TextEncoding::Kind::Utf16BE;
-            break;
-        default:
-            break;
-    }
-    // A legacy charset by the page's name for it, else by the reading.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (qsizetype i = 0; i < choices.size(); ++i) {
-            const EncodingChoice& choice = choices[i];
-            if (choice.kind != kind) {
-                continue;
-            }
-            if (kind != TextEncoding::Kind::Charset ||
-                (pass == 0 ? choice.name == encoding.name
-                           : choice.iconvNames.contains(encoding.charset))) {
-                return int(i);
-            }
-        }
-    }
-    return -1;
-}
-
-bool WritesByteOrderMark(const TextEncoding& encoding) {
-    return encoding.kind == TextEncoding::Kind::Utf8Bom ||
-           encoding.kind == TextEncoding::Kind::Utf16LE ||
-           encoding.kind == TextEncoding::Kind::Utf16BE;
-}
-
-bool OffersByteOrderMark(const EncodingChoice& choice) {
-    return choice.kind == TextEncoding::Kind::Utf8 || choice.kind == TextEncoding::Kind::Utf16LE ||
-           choice.kind == TextEncoding::Kind::Utf16BE;
-}
-
-TextEncoding EncodingFor(const EncodingChoice& choice, bool byteOrderMark) {
-    TextEncoding encoding;
-    encoding.kind = choice.kind;
-    switch (choice.kind) {
-        case TextEncoding::Kind::Utf8:
-            encoding.kind = byteOrderMark ? TextEncoding::Kind::Utf8Bom : TextEncoding::Kind::Utf8;
-            break;
-        case TextEncoding::Kind::Utf16LE:
-            encoding.kind =
-                byteOrderMark ? TextEncoding::Kind::Utf16LE : TextEncoding::Kind::Utf16LENoBom;
-            break;
-        case TextEncoding::Kind::Utf16BE:
-            encoding.kind =
-                byteOrderMark ? TextEncoding::Kind::Utf16BE : TextEncoding::Kind::Utf16BENoBom;
-            break;
-        case TextEncoding::Kind::Charset:
-            encoding.charset = choice.iconvNames.value(0);
-            encoding.name = choice.name;
-            break;
-        default:
-            break;
-    }
-    return encoding;
 }
 
 std::optional<DecodedText> DecodeFileBytesAs(const QByteArray& raw, const EncodingChoice& choice) {
