@@ -100,8 +100,11 @@ TEST(TableDialog, OkayInTheMiddleOfALine) {
         d.desk.view->setOverwriteMode(overwrite);
         SetCaretText(*d.desk.source, "ab|cd\nnext");
         d.pressOkay();
-        EXPECT_EQ(d.document(),
-                  std::string("ab<TABL|E") + (kUntouchedTable + 6) + "c\n</TABLE>d\nnext");
+        // Appended piece by piece: GCC 12 takes a chain of + on a std::string for an overflow.
+        std::string expected = "ab<TABL|E";
+        expected += kUntouchedTable + 6;
+        expected += "c\n</TABLE>d\nnext";
+        EXPECT_EQ(d.document(), expected);
     }
 }
 
