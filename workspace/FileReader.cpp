@@ -262,7 +262,13 @@ void TextCollector::Begin(qsizetype size, LineBreak breaks, bool) {
     newBreaks = breaks;
 }
 
-ReadResult ReadTextFile(const QString& path, TextSink& sink) {
+namespace {
+
+// Opens `path` as a regular file, runs `read` on it (which returns the error, if any), and
+// records what the file looked like when it was opened: a change while it was read shows as
+// a change at the next look, before a save. Running out of memory is an error like any other.
+template <typename Read>
+ReadResult ReadOpenedFile(const QString& path, TextSink& sink, Read read) {
     ReadResult result;
     int fd = -1;
     struct stat info {};
@@ -272,56 +278,48 @@ ReadResult ReadTextFile(const QString& path, TextSink& sink) {
     }
     const FileHandle file(fd);
     try {
-        result.error = ReadInto(fd, sink, result);
+        result.error = read(fd, result);
     } catch (const std::bad_alloc&) {
         sink.Discard();
         result.error = Failed(ReadError::Kind::OutOfMemory);
     }
-    // What the file looked like when it was opened: a change while it was read shows as a
-    // change at the next look, before a save.
     result.identity = IdentityFromStat(info);
     return result;
 }
 
+}  // namespace
+
+ReadResult ReadTextFile(const QString& path, TextSink& sink) {
+    return ReadOpenedFile(path, sink,
+                          [&](int fd, ReadResult& result) { return ReadInto(fd, sink, result); });
+}
+
 ReadResult ReadTextFileAs(const QString& path, const EncodingChoice& choice, TextSink& sink) {
-    ReadResult result;
-    int fd = -1;
-    struct stat info {};
-    if (auto failure = OpenRegularFile(path, fd, info)) {
-        result.error = failure;
-        return result;
-    }
-    const FileHandle file(fd);
-    try {
+    return ReadOpenedFile(path, sink, [&](int fd, ReadResult& result) -> std::optional<ReadError> {
         QByteArray raw;
         if (auto failure = ReadPieces(fd, [&](QByteArrayView b) { raw.append(b); })) {
-            result.error = failure;
-        } else if (std::optional<DecodedText> decoded = DecodeFileBytesAs(raw, choice)) {
-            raw = QByteArray();
-            if (decoded->utf8.size() > kLargestText) {
-                result.error = Failed(ReadError::Kind::TextTooLarge, 0, decoded->utf8.size());
-            } else {
-                LongLineFinder longLines(kLongLine);
-                longLines.Feed(decoded->utf8);
-                sink.Begin(decoded->utf8.size(), decoded->newBreaks, longLines.Found());
-                sink.Append(decoded->utf8);
-                if (!sink.End()) {
-                    sink.Discard();
-                    result.error = Failed(ReadError::Kind::OutOfMemory);
-                } else {
-                    result.encoding = decoded->encoding;
-                    result.newBreaks = decoded->newBreaks;
-                }
-            }
-        } else {
-            result.error = Failed(ReadError::Kind::NotInEncoding, 0, 0, choice.name);
+            return failure;
         }
-    } catch (const std::bad_alloc&) {
-        sink.Discard();
-        result.error = Failed(ReadError::Kind::OutOfMemory);
-    }
-    result.identity = IdentityFromStat(info);
-    return result;
+        std::optional<DecodedText> decoded = DecodeFileBytesAs(raw, choice);
+        if (!decoded) {
+            return Failed(ReadError::Kind::NotInEncoding, 0, 0, choice.name);
+        }
+        raw = QByteArray();
+        if (decoded->utf8.size() > kLargestText) {
+            return Failed(ReadError::Kind::TextTooLarge, 0, decoded->utf8.size());
+        }
+        LongLineFinder longLines(kLongLine);
+        longLines.Feed(decoded->utf8);
+        sink.Begin(decoded->utf8.size(), decoded->newBreaks, longLines.Found());
+        sink.Append(decoded->utf8);
+        if (!sink.End()) {
+            sink.Discard();
+            return Failed(ReadError::Kind::OutOfMemory);
+        }
+        result.encoding = decoded->encoding;
+        result.newBreaks = decoded->newBreaks;
+        return std::nullopt;
+    });
 }
 
 }  // namespace tw

@@ -10,6 +10,7 @@
 
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestFiles.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
 #include "workspace/FileCommands.h"
@@ -20,14 +21,7 @@ namespace tw {
 namespace {
 
 using test::StartProgram;
-
-QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
+using test::WriteFile;
 
 QByteArray ReadFile(const QString& path) {
     QFile file(path);

@@ -10,6 +10,7 @@
 #include "settings/ini_proc.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/Wait.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
@@ -21,14 +22,7 @@ namespace tw {
 namespace {
 
 using test::StartProgram;
-
-QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
+using test::WriteFile;
 
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
