@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
@@ -110,9 +111,9 @@ void TFilePane::makeModels() {
             follow_->start();
         }
     };
-    connect(folderModel_, &QFileSystemModel::layoutChanged, this, arrived);
-    connect(folderModel_, &QFileSystemModel::rowsInserted, this, arrived);
-    connect(folderModel_, &QFileSystemModel::directoryLoaded, this,
+    connect(folderModel_, &QAbstractItemModel::layoutChanged, this, arrived);
+    connect(folderModel_, &QAbstractItemModel::rowsInserted, this, arrived);
+    connect(folderModel_, &TFolderModel::directoryLoaded, this,
             [this, arrived](const QString& path) {
                 if (path == folderModel_->filePath(tree_.currentIndex())) {
                     followDone_ = true;
@@ -124,7 +125,8 @@ void TFilePane::makeModels() {
 void TFilePane::ShowFolder(const QString& folder) {
     makeModels();
     const QString path = QDir(folder).absolutePath();
-    const QModelIndex index = folderModel_->index(path);
+    // Held across the opening of its parents, which may bring their folders' rows in.
+    const QPersistentModelIndex index = folderModel_->index(path);
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) {
         tree_.expand(up);
     }

@@ -26,6 +26,7 @@ namespace tw {
 
 class TFileCommands;
 class TFolderFiles;
+class TFolderModel;
 
 class TFilePane : public QObject {
     Q_OBJECT
@@ -43,7 +44,7 @@ class TFilePane : public QObject {
     void mnuRefresh1Click();    // repaint the tree, read the list's folder again
 
     QMenu* PopupMenu() const { return PupRFlistbox1; }
-    QFileSystemModel* FolderModel() const { return folderModel_; }
+    TFolderModel* FolderModel() const { return folderModel_; }
     TFolderFiles* ListModel() const { return listModel_; }  // what the list shows
 
     // The message when nothing is selected to open.
@@ -62,12 +63,12 @@ class TFilePane : public QObject {
     QListView& list_;
     TFileCommands& files_;
     QMenu* PupRFlistbox1 = nullptr;
-    QFileSystemModel* folderModel_ = nullptr;  // folders only
-    QFileSystemModel* fileModel_ = nullptr;    // the files of one folder
-    TFolderFiles* listModel_ = nullptr;        // those files as the list's rows
-    QTimer* follow_ = nullptr;                 // brings the picked folder into view
-    bool following_ = false;                   // while the way to it is being read
-    bool followDone_ = false;                  // its own folder has been read
+    TFolderModel* folderModel_ = nullptr;    // folders only
+    QFileSystemModel* fileModel_ = nullptr;  // the files of one folder
+    TFolderFiles* listModel_ = nullptr;      // those files as the list's rows
+    QTimer* follow_ = nullptr;               // brings the picked folder into view
+    bool following_ = false;                 // while the way to it is being read
+    bool followDone_ = false;                // its own folder has been read
 };
 
 }  // namespace tw

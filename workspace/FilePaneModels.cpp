@@ -74,12 +74,29 @@ void UseNameIcons(QFileSystemModel& model) {
     model.setIconProvider(TNameIcons::Shared());
 }
 
-TFolderModel::TFolderModel(QObject* parent) : QFileSystemModel(parent) {
-    UseNameIcons(*this);
+TFolderModel::TFolderModel(QObject* parent)
+    : QSortFilterProxyModel(parent), files_(new QFileSystemModel(this)) {
+    UseNameIcons(*files_);
+    // The file system model sorts its folders itself; this model keeps its order.
+    setDynamicSortFilter(false);
+    setSourceModel(files_);
+    connect(files_, &QFileSystemModel::directoryLoaded, this, &TFolderModel::directoryLoaded);
 }
 
-int TFolderModel::columnCount(const QModelIndex& parent) const {
-    return parent.column() > 0 ? 0 : 1;
+QModelIndex TFolderModel::setRootPath(const QString& path) {
+    return mapFromSource(files_->setRootPath(path));
+}
+
+QModelIndex TFolderModel::index(const QString& path) const {
+    return mapFromSource(files_->index(path));
+}
+
+QString TFolderModel::filePath(const QModelIndex& index) const {
+    return files_->filePath(mapToSource(index));
+}
+
+bool TFolderModel::filterAcceptsColumn(int column, const QModelIndex& /*parent*/) const {
+    return column == 0;
 }
 
 TFolderFiles::TFolderFiles(QObject* parent) : QAbstractProxyModel(parent) {}

@@ -10,11 +10,13 @@
 // TFolderModel gives the folder tree its one column of names.
 
 #include <QAbstractProxyModel>
+#include <QDir>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QIcon>
 #include <QList>
 #include <QPersistentModelIndex>
+#include <QSortFilterProxyModel>
 
 namespace tw {
 
@@ -44,12 +46,33 @@ class TNameIcons final : public QFileIconProvider {
 // A file system model for the file pane: the icons and types come from the names alone.
 void UseNameIcons(QFileSystemModel& model);
 
-// The folder tree's model: folders only, one column (the name).
-class TFolderModel : public QFileSystemModel {
+// The folder tree's model: the name column of a file system model of its own, which reads the
+// folders. The file system model announces a change over its four columns; a model that only
+// claimed one column would pass that on with a corner outside itself, which views and screen
+// readers cannot place. Left out here, the other columns never reach the tree at all.
+class TFolderModel : public QSortFilterProxyModel {
     Q_OBJECT
   public:
     explicit TFolderModel(QObject* parent = nullptr);
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+
+    // The file system model's own settings and paths, in this model's indexes.
+    void setFilter(QDir::Filters filters) { files_->setFilter(filters); }
+    QDir::Filters filter() const { return files_->filter(); }
+    void setReadOnly(bool readOnly) { files_->setReadOnly(readOnly); }
+    QModelIndex setRootPath(const QString& path);
+    using QSortFilterProxyModel::index;
+    QModelIndex index(const QString& path) const;
+    QString filePath(const QModelIndex& index) const;
+
+  signals:
+    // The file system model has read the folder at `path`.
+    void directoryLoaded(const QString& path);
+
+  protected:
+    bool filterAcceptsColumn(int column, const QModelIndex& parent) const override;
+
+  private:
+    QFileSystemModel* files_;  // a child: it goes with this model
 };
 
 // The files of one folder of a file system model as a flat list of one column: row i is the

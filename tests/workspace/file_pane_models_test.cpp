@@ -10,8 +10,11 @@
 #include <QFileSystemModel>
 #include <QPersistentModelIndex>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <memory>
 
 #include "tests/support/ChildTask.h"
 #include "tests/support/Wait.h"
@@ -108,7 +111,9 @@ TEST(FolderFiles, NoFolderNoRows) {
 }
 
 // The folder tree's model has the name column alone, at every level, and stays a sound model
-// while it reads.
+// while it reads and while the folders it shows change: the file system model behind it
+// announces each change over its four columns, which must reach the tree as a change of the
+// one name column.
 TEST(FolderModel, OneColumnOfNames) {
     // Away from /tmp, where other tests make and remove folders all the time: the model reads
     // every folder on the way to its root.
@@ -117,16 +122,47 @@ TEST(FolderModel, OneColumnOfNames) {
     ASSERT_TRUE(QDir(dir.path()).mkpath("a/b"));
     TFolderModel folders;
     folders.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    QAbstractItemModelTester tester(&folders,
-                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // The tester walks every folder the model has read, ten levels down from the top of the
+    // file system, at each change; it watches the reading, and goes before the changes below.
+    auto tester = std::make_unique<QAbstractItemModelTester>(
+        &folders, QAbstractItemModelTester::FailureReportingMode::Fatal);
     folders.setRootPath(dir.path());
-    const QModelIndex top = folders.index(dir.path());
+    // Held across the reading: rows arrive above and below it.
+    const QPersistentModelIndex top = folders.index(dir.path());
     ASSERT_TRUE(top.isValid());
     EXPECT_EQ(folders.columnCount(), 1);
     EXPECT_EQ(folders.columnCount(top), 1);
     ASSERT_TRUE(test::WaitFor([&] { return folders.rowCount(top) == 1; }));
     EXPECT_EQ(folders.index(0, 0, top).data().toString(), "a");
     EXPECT_FALSE(folders.index(0, 1, top).isValid());
+
+    tester.reset();
+
+    // A folder's times and rights change: the model reads its entry again and says so, for
+    // the name column alone. Each change is looked at as it comes: a change's indexes are
+    // those of that moment.
+    const QPersistentModelIndex a = folders.index(0, 0, top);
+    int changes = 0;
+    bool aChanged = false;
+    QObject::connect(&folders, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& first, const QModelIndex& last) {
+                         ++changes;
+                         ASSERT_TRUE(first.isValid());
+                         ASSERT_TRUE(last.isValid()) << "a change whose corner is outside";
+                         EXPECT_EQ(first.parent(), last.parent());
+                         EXPECT_EQ(first.column(), 0);
+                         EXPECT_EQ(last.column(), 0);
+                         aChanged = aChanged || (first.row() <= a.row() && a.row() <= last.row() &&
+                                                 first.parent() == a.parent());
+                     });
+    const QByteArray path = QFile::encodeName(dir.filePath("a"));
+    for (int turn = 0; turn < 20 && !aChanged; ++turn) {
+        ASSERT_EQ(::chmod(path.constData(), turn % 2 ? 0755 : 0700), 0);
+        const struct timespec times[2] = {{1000 + turn, 0}, {1000 + turn, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+        QTest::qWait(250);
+    }
+    EXPECT_TRUE(aChanged) << changes << " changes, none of folder a";
 }
 
 // In a process of its own, the folder tree and the file list show args[0]/sub, whose parent
@@ -143,14 +179,11 @@ TW_CHILD_TASK(ShowAFolderNextToAPipe) {
 
     TFolderModel folders;
     folders.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    // Asks for everything of every entry, as the tree view does for the rows it shows. Its
-    // findings are warnings here: the file system model announces changes over its four
-    // columns, which the one-column folder model reports as an invalid corner now and then,
-    // and that is not what this test is about.
+    // Asks for everything of every entry, as the tree view does for the rows it shows.
     QAbstractItemModelTester tester(&folders,
-                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     folders.setRootPath(folder);
-    const QModelIndex tree = folders.index(folder);
+    const QPersistentModelIndex tree = folders.index(folder);
 
     QFileSystemModel files;
     UseNameIcons(files);
