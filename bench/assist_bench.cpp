@@ -1,7 +1,8 @@
 // What the writing help costs: a typed key at the end of a 20 MB page of 400 000 lines and in
 // a 500 KB page of one line, with closing tags, completion and the matching tag on (Arg 1) and
 // with none of them (Arg 0, the editor as it was without them); the matching tag looked for
-// once the caret rests; placing the markers of 10 000 findings on the big page, and the
+// once the caret rests; the scan of the 32 KB window before the caret that a key like ">"
+// costs; placing the markers of 10 000 findings on the big page, and the
 // messages of one of them looked up for the tool tip.
 //
 //   cmake --build build --target assist_bench && build/bench/assist_bench
@@ -20,6 +21,7 @@
 #include "workspace/EditorAdapter.h"
 #include "workspace/FindingMarkers.h"
 #include "workspace/TagAssist.h"
+#include "workspace/TagScan.h"
 
 namespace {
 
@@ -91,6 +93,16 @@ void BM_MatchOnOneLinePage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MatchOnOneLinePage)->Unit(benchmark::kMicrosecond);
+
+// What the help reads at a ">", a "/", a space or a quote: the context at the end of the
+// 32 KB before the caret on the big page (about 1 400 tags, comments and server blocks).
+void BM_ScanWindow(benchmark::State& state) {
+    const QString window = QString::fromUtf8(Page(2000).right(32 * 1024));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tw::ContextAt(window));
+    }
+}
+BENCHMARK(BM_ScanWindow)->Unit(benchmark::kMicrosecond);
 
 // The findings of a report of 10 000, taken from the report and marked with their messages
 // on the 20 MB page.

@@ -1,6 +1,7 @@
 #include "workspace/TagScan.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tw {
 
@@ -21,17 +22,59 @@ bool IsSpace(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
+// Names are ASCII (IsNameChar): they are compared letter by letter, and Qt's full case
+// folding is left for anything else.
+template <typename Other>
+bool SameNameAs(QStringView a, Other b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = QChar(b[i]).unicode();
+        if (x == y) {
+            continue;
+        }
+        const char16_t lower = x | 0x20;
+        if (x >= 0x80 || y >= 0x80) {
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        }
+        if (lower != (y | 0x20) || lower < u'a' || lower > u'z') {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SameName(QStringView a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return SameNameAs(a, b);
 }
 
 bool SameName(QStringView a, QLatin1String b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return SameNameAs(a, b);
 }
 
 // Elements whose content is not markup: it runs to their closing tag.
 bool IsRawTextElement(QStringView name) {
+    const qsizetype size = name.size();
+    if (size != 5 && size != 6 && size != 8) {
+        return false;
+    }
     return SameName(name, u"script") || SameName(name, u"style") || SameName(name, u"textarea");
+}
+
+// Where the short `end` of a comment or a server block ("-->", "%>") first stands in `text`
+// from `from`, or -1. They are near: a look for the first character and a compare of the rest
+// costs less than a general substring search.
+qsizetype FindEnd(QStringView text, QStringView end, qsizetype from) {
+    const qsizetype last = text.size() - end.size();
+    for (qsizetype at = text.indexOf(end.front(), from); at >= 0 && at <= last;
+         at = text.indexOf(end.front(), at + 1)) {
+        if (std::equal(end.begin() + 1, end.end(), text.begin() + at + 1)) {
+            return at;
+        }
+    }
+    return -1;
 }
 
 qsizetype NameEnd(QStringView text, qsizetype from) {
@@ -62,11 +105,22 @@ QStringList SortedUnique(QStringList names) {
 }  // namespace
 
 MarkupContext ScanMarkup(QStringView text, const std::function<bool(const TagEvent&)>& onTag) {
+    // Names are kept as views of `text` while scanning and become strings only in the result:
+    // a window of 32 KB holds hundreds of tags, and the scan runs at a typed key.
     MarkupContext ctx;
+    QStringView element;
+    QStringView attribute;
+    std::vector<QStringView> open;
     const qsizetype n = text.size();
     qsizetype i = 0;
     const auto ended = [&](MarkupContext::Where where) {
         ctx.where = where;
+        ctx.element = element.toString();
+        ctx.attribute = attribute.toString();
+        ctx.open.reserve(static_cast<qsizetype>(open.size()));
+        for (const QStringView name : open) {
+            ctx.open.append(name.toString());
+        }
         return ctx;
     };
     while (i < n) {
@@ -74,24 +128,25 @@ MarkupContext ScanMarkup(QStringView text, const std::function<bool(const TagEve
         if (i < 0) {
             return ended(MarkupContext::Where::Text);
         }
-        const QStringView rest = text.mid(i);
-        if (rest.startsWith(u"<!--")) {
-            const qsizetype close = text.indexOf(u"-->", i + 4);
+        // What follows the "<" says what it starts.
+        const QChar next = i + 1 < n ? text[i + 1] : QChar();
+        if (next == u'!' && text.mid(i).startsWith(u"<!--")) {
+            const qsizetype close = FindEnd(text, u"-->", i + 4);
             if (close < 0) {
                 return ended(MarkupContext::Where::Comment);
             }
             i = close + 3;
             continue;
         }
-        if (rest.startsWith(u"<%")) {
-            const qsizetype close = text.indexOf(u"%>", i + 2);
+        if (next == u'%') {
+            const qsizetype close = FindEnd(text, u"%>", i + 2);
             if (close < 0) {
                 return ended(MarkupContext::Where::Other);
             }
             i = close + 2;
             continue;
         }
-        if (rest.startsWith(u"<!") || rest.startsWith(u"<?")) {
+        if (next == u'!' || next == u'?') {
             const qsizetype close = text.indexOf(u'>', i + 2);
             if (close < 0) {
                 return ended(MarkupContext::Where::Other);
@@ -99,23 +154,23 @@ MarkupContext ScanMarkup(QStringView text, const std::function<bool(const TagEve
             i = close + 1;
             continue;
         }
-        if (rest.startsWith(u"</")) {
+        if (next == u'/') {
             const qsizetype nameStart = i + 2;
             const qsizetype nameEnd = NameEnd(text, nameStart);
             const qsizetype close = text.indexOf(u'>', nameEnd);
             if (close < 0) {
-                ctx.element = text.mid(nameStart, nameEnd - nameStart).toString();
+                element = text.mid(nameStart, nameEnd - nameStart);
                 return ended(MarkupContext::Where::ClosingTag);
             }
             const QStringView name = text.mid(nameStart, nameEnd - nameStart);
-            for (qsizetype k = ctx.open.size() - 1; k >= 0; --k) {
-                if (SameName(ctx.open[k], name)) {
-                    ctx.open.resize(k);
+            for (auto k = open.size(); k-- > 0;) {
+                if (SameName(open[k], name)) {
+                    open.resize(k);
                     break;
                 }
             }
             if (onTag && !onTag(TagEvent{true, false, i, nameStart, nameEnd, close + 1})) {
-                return ctx;
+                return ended(ctx.where);
             }
             i = close + 1;
             continue;
@@ -127,12 +182,12 @@ MarkupContext ScanMarkup(QStringView text, const std::function<bool(const TagEve
         // An opening tag: its name, then attributes up to the ">" outside any quotes.
         const qsizetype nameStart = i + 1;
         const qsizetype nameEnd = NameEnd(text, nameStart);
-        ctx.element = text.mid(nameStart, nameEnd - nameStart).toString();
+        element = text.mid(nameStart, nameEnd - nameStart);
         if (nameEnd == n) {
             return ended(MarkupContext::Where::TagName);
         }
         qsizetype k = nameEnd;
-        ctx.attribute.clear();
+        attribute = {};
         bool closed = false;
         while (k < n && !closed) {
             const QChar c = text[k];
@@ -163,7 +218,7 @@ MarkupContext ScanMarkup(QStringView text, const std::function<bool(const TagEve
                     }
                 }
             } else if (IsSpace(c) || c == u'/') {
-                ctx.attribute.clear();
+                attribute = {};
                 ++k;
             } else {
                 const qsizetype start = k;
@@ -171,31 +226,31 @@ MarkupContext ScanMarkup(QStringView text, const std::function<bool(const TagEve
                        text[k] != u'/' && text[k] != u'"' && text[k] != u'\'') {
                     ++k;
                 }
-                ctx.attribute = text.mid(start, k - start).toString();
+                attribute = text.mid(start, k - start);
             }
         }
         if (!closed) {
             // Typing the attributes; an attribute name just ended with a space is done.
             if (k > 0 && IsSpace(text[k - 1])) {
-                ctx.attribute.clear();
+                attribute = {};
             }
             return ended(MarkupContext::Where::InTag);
         }
         const QStringView name = text.mid(nameStart, nameEnd - nameStart);
         const bool selfClosing = text[k - 1] == u'/';
         if (onTag && !onTag(TagEvent{false, selfClosing, i, nameStart, nameEnd, k + 1})) {
-            return ctx;
+            return ended(ctx.where);
         }
         i = k + 1;
         if (selfClosing || IsVoidElement(name)) {
             continue;
         }
-        ctx.open.append(name.toString());
+        open.push_back(name);
         if (IsRawTextElement(name)) {
             const qsizetype close = text.indexOf(QString(QStringLiteral("</") + name.toString()), i,
                                                  Qt::CaseInsensitive);
             if (close < 0) {
-                ctx.element = name.toString();
+                element = name;
                 return ended(MarkupContext::Where::RawText);
             }
             i = close;
@@ -209,12 +264,22 @@ MarkupContext ContextAt(QStringView before) {
 }
 
 bool IsVoidElement(QStringView name) {
-    static const char* const kVoid[] = {
-        "area",  "base", "basefont", "bgsound", "br",     "col",     "embed",
-        "frame", "hr",   "image",    "img",     "input",  "isindex", "keygen",
-        "link",  "meta", "param",    "source",  "spacer", "track",   "wbr"};
-    return std::any_of(std::begin(kVoid), std::end(kVoid),
-                       [&](const char* v) { return SameName(name, QLatin1String(v)); });
+    static constexpr QLatin1String kVoid[] = {
+        QLatin1String("area"),    QLatin1String("base"),   QLatin1String("basefont"),
+        QLatin1String("bgsound"), QLatin1String("br"),     QLatin1String("col"),
+        QLatin1String("embed"),   QLatin1String("frame"),  QLatin1String("hr"),
+        QLatin1String("image"),   QLatin1String("img"),    QLatin1String("input"),
+        QLatin1String("isindex"), QLatin1String("keygen"), QLatin1String("link"),
+        QLatin1String("meta"),    QLatin1String("param"),  QLatin1String("source"),
+        QLatin1String("spacer"),  QLatin1String("track"),  QLatin1String("wbr")};
+    // Most names are not void, and all of these are two to eight ASCII letters long.
+    if (name.size() < 2 || name.size() > 8) {
+        return false;
+    }
+    const char16_t first = name.front().unicode() | 0x20;
+    return std::any_of(std::begin(kVoid), std::end(kVoid), [&](QLatin1String known) {
+        return first == static_cast<char16_t>(known.front().unicode()) && SameName(name, known);
+    });
 }
 
 QString ClosingTagFor(QStringView before, QStringView after) {

@@ -49,6 +49,14 @@ TEST(TagScan, ClosingTagForATypedGreaterThan) {
         {"<% if a<b>|", ""},
         {"<!DOCTYPE html>|", ""},
         {"x <ul>|\n", "</ul>"},
+        {"<!-- x ---><p>|", "</p>"},
+        {"<% x %><td>|", "</td>"},
+        {"<?x y?><p>|", "</p>"},
+        {"<bR>|", ""},
+        {"<Wbr>|", ""},
+        {"<AREA>|", ""},
+        {"<brx>|", "</brx>"},
+        {"<in>|", "</in>"},
     };
     for (const auto& c : cases) {
         const Split s = At(c.text);
@@ -71,6 +79,10 @@ TEST(TagScan, CloseCompletionTakesTheInnermostOpenElement) {
         {"<p></p></|", ""},
         {"<p></|p>", ""},
         {"<!-- <p></|", ""},
+        {"<TD><p></P></|", "TD>"},
+        {"<Ul><li></LI></uL></|", ""},
+        {"<div><% a %></|", "div>"},
+        {"<div><!-- a ---></|", "div>"},
     };
     for (const auto& c : cases) {
         const Split s = At(c.text);
