@@ -55,17 +55,20 @@ struct Editor {
     }
 };
 
-// What a user types: tags with attributes and text (every kind of key the help looks at).
+// What a user types: tags with attributes and text (every kind of key the help looks at; the
+// "<p" and the space after it open a completion list).
 const QString kTyping = QStringLiteral("<p class=\"a\">some text</p> ");
+// Words between tags, most of what is typed: no key opens a list or closes a tag.
+const QString kWords = QStringLiteral("some words of a paragraph, typed between tags. ");
 
-void TypeAtEnd(benchmark::State& state, const QByteArray& page) {
+void TypeAtEnd(benchmark::State& state, const QByteArray& page, const QString& typing = kTyping) {
     Editor e(state.range(0) != 0);
     e.shown->LoadUtf8(page, tw::LineBreak::LF);
     e.view->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     QApplication::processEvents();
     qsizetype i = 0;
     for (auto _ : state) {
-        e.type(kTyping[i++ % kTyping.size()]);
+        e.type(typing[i++ % typing.size()]);
     }
 }
 
@@ -74,6 +77,12 @@ void BM_KeyOnBigPage(benchmark::State& state) {
     TypeAtEnd(state, Page(400000));
 }
 BENCHMARK(BM_KeyOnBigPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A key of plain words typed at the end of the big page.
+void BM_WordKeyOnBigPage(benchmark::State& state) {
+    TypeAtEnd(state, Page(400000), kWords);
+}
+BENCHMARK(BM_WordKeyOnBigPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A key typed at the end of a 500 KB page of one line.
 void BM_KeyOnOneLinePage(benchmark::State& state) {
