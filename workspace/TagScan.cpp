@@ -170,7 +170,7 @@ MarkupContext ScanMarkup(QStringView text, const std::function<bool(const TagEve
                 }
             }
             if (onTag && !onTag(TagEvent{true, false, i, nameStart, nameEnd, close + 1})) {
-                return ended(ctx.where);
+                return ended(MarkupContext::Where::Text);
             }
             i = close + 1;
             continue;
@@ -239,7 +239,7 @@ MarkupContext ScanMarkup(QStringView text, const std::function<bool(const TagEve
         const QStringView name = text.mid(nameStart, nameEnd - nameStart);
         const bool selfClosing = text[k - 1] == u'/';
         if (onTag && !onTag(TagEvent{false, selfClosing, i, nameStart, nameEnd, k + 1})) {
-            return ended(ctx.where);
+            return ended(MarkupContext::Where::Text);
         }
         i = k + 1;
         if (selfClosing || IsVoidElement(name)) {
