@@ -1,12 +1,18 @@
 # make run   installs what building and running need, builds the program alone and starts it
 # make test  also installs the test tools, builds the tests and benchmarks and runs the suite
-#            headless
+#            headless (make build-tests, then make run-tests)
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
+# CMakeLists.txt compiles through ccache when it is installed (make test installs it). A miss
+# in ccache's depend mode costs no second pass of the preprocessor, so a cold cache, as in a
+# fresh CI machine, barely slows the build.
+export CCACHE_DEPEND ?= 1
 
-.PHONY: all deps test-deps configure configure-tests build run test test-asan bench clean format check-format lint install package screenshots
+.PHONY: all deps test-deps configure configure-tests build run test build-tests run-tests \
+        test-asan build-tests-asan run-tests-asan bench clean format check-format lint install \
+        package screenshots
 
 all: build
 
@@ -36,28 +42,53 @@ configure-tests: test-deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	    -DTAGWRIGHT_WERROR=$(WERROR) -DTAGWRIGHT_TESTS=ON -DTAGWRIGHT_BENCH=ON >/dev/null
 
-test: configure-tests
+# make test is make build-tests and then make run-tests, which runs the suite on what is built;
+# CI runs them apart (.ci/run).
+SUITE = cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen \
+	    ctest --output-on-failure -j $(JOBS) --timeout 300
+
+test: build-tests
+	$(SUITE)
+
+build-tests: configure-tests
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+
+run-tests:
+	$(SUITE)
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer, with leak
 # detection: tests/lsan.supp names only leaks inside other libraries (fontconfig, Qt's own
-# objects that live until exit), never our code.
+# objects that live until exit), never our code. make test-asan is make build-tests-asan and
+# then make run-tests-asan.
 ASAN_DIR ?= build-asan
 SAN_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer
 # Instrumented, GCC sees maybe-uninitialized values inside the standard library's own templates
 # (std::regex, std::function); the ordinary build keeps that warning.
 SAN_CXX_FLAGS := -O1 $(SAN_FLAGS) -Wno-maybe-uninitialized
-test-asan: test-deps
+# The suite of the ordinary build covers installing and packing, make run's build and the
+# stacking under a real window manager (an X server and openbox, whose own allocations are not
+# ours to check); instrumenting them adds nothing, so the sanitizer run leaves them out.
+NOT_SANITIZED := Packaging.InstallValidateAndPack Build.MakeRunBuildsTheProgramAlone \
+                 BoxesOverDialogs.UnderARealWindowManager
+space := $(subst ,, )
+SANITIZED_SUITE = cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	    ctest --output-on-failure -j $(JOBS) --timeout 600 \
+	    -E '^($(subst $(space),|,$(subst .,\.,$(NOT_SANITIZED))))$$'
+
+test-asan: build-tests-asan
+	$(SANITIZED_SUITE)
+
+build-tests-asan: test-deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAGWRIGHT_BENCH=OFF \
 	    -DCMAKE_CXX_FLAGS="$(SAN_CXX_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)" \
 	    -DTAGWRIGHT_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
-	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	    ctest --output-on-failure -j $(JOBS) --timeout 600
+
+run-tests-asan:
+	$(SANITIZED_SUITE)
 
 bench: configure-tests
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)

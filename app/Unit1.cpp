@@ -207,6 +207,17 @@ void TForm1::RestoreLastSession(const QStringList& alsoOpening) {
     }
 }
 
+void TForm1::StartUp(const QStringList& files) {
+    // One routine once the window is shown: each step's boxes are answered before the next
+    // step runs (a box of its own would let a second timer open another box over it). The last
+    // session's documents come first, so that files named on the command line end up active.
+    QTimer::singleShot(0, this, [this, files] {
+        RestoreLastSession(files);
+        OpenFiles(files);
+        files_->OfferRecovery();
+    });
+}
+
 void TForm1::storeSession(int activeTab) {
     if (!SessionWanted()) {
         return;
@@ -477,8 +488,7 @@ void TForm1::RzMemo1DblClick(const QString& file, int line, int column) {
         return;
     }
     if (tab != slots_->ActiveTab()) {
-        slots_->SetActiveTab(tab);
-        slots_->SelectSlot(tab);
+        slots_->Activate(tab);
     }
     TMemoSource* source = active();
     const int row = qBound(0, line - 1, source->LineCount() - 1);

@@ -135,6 +135,11 @@ class TForm1 : public QMainWindow {
     // those in `alsoOpening`. One message names the files that are gone.
     void RestoreLastSession(const QStringList& alsoOpening = {});
 
+    // Start-up, once the window is shown: the last session's documents, the files named on the
+    // command line, then the offer of unsaved work that a copy which did not close left behind.
+    // Each question is answered before the next one opens.
+    void StartUp(const QStringList& files);
+
   signals:
     // The window closed for good (the close query allowed it): the program ends.
     void closed();

@@ -3,7 +3,6 @@
 // line open once the main window is shown. The program ends when the main window closes.
 #include <QDir>
 #include <QStringList>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -11,7 +10,6 @@
 #include "app/CommandLine.h"
 #include "app/Forms.h"
 #include "app/Unit1.h"
-#include "workspace/FileCommands.h"
 
 int main(int argc, char** argv) {
     QStringList arguments;
@@ -31,16 +29,6 @@ int main(int argc, char** argv) {
     QObject::connect(main.get(), &tw::TForm1::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     main->show();
-    tw::TForm1* window = main.get();
-    // The last session's documents first, so that files named on the command line end up
-    // active.
-    QTimer::singleShot(0, window,
-                       [window, files = command.files] { window->RestoreLastSession(files); });
-    if (!command.files.isEmpty()) {
-        QTimer::singleShot(0, window,
-                           [window, files = command.files] { window->OpenFiles(files); });
-    }
-    // Unsaved work that a copy of the program left behind when it ended without closing.
-    QTimer::singleShot(0, window, [window] { window->Files()->OfferRecovery(); });
+    main->StartUp(command.files);
     return app.exec();
 }

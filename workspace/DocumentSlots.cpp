@@ -61,7 +61,13 @@ TDocumentSlots::TDocumentSlots(TDCMemo& view, std::array<TMemoSource*, kSlots> s
                                QTabBar& tabs, TStatusBar& statusBar, QObject* parent)
     : QObject(parent), view_(view), sources_(sources), tabs_(tabs), statusBar_(statusBar) {
     for (int i = 0; i < kSlots; ++i) {
-        record(i).buffer_ = sources_[static_cast<size_t>(i)];
+        TMemoSource* buffer = sources_[static_cast<size_t>(i)];
+        record(i).buffer_ = buffer;
+        // The buffers stay in their slots (documents move between them), so a buffer's news
+        // is its slot's.
+        connect(buffer, &TMemoSource::textChanged, this, [this, i] { emit textChanged(i); });
+        connect(buffer, &TMemoSource::modifiedChanged, this,
+                [this, i](bool modified) { emit modifiedChanged(i, modified); });
     }
     StyleTabBar(tabs_);
     {
@@ -147,6 +153,44 @@ void TDocumentSlots::SelectSlot(int i) {
     view_.AttachSource(Source(i));
     activeFileName_ = Document(i).Path();
     ShowFormat();
+    emit activated(i);
+}
+
+void TDocumentSlots::Activate(int i) {
+    SetActiveTab(i);
+    SelectSlot(i);
+}
+
+int TDocumentSlots::OpenNewDocument() {
+    if (TabCount() >= kSlots) {
+        return -1;
+    }
+    // The new slot is free, so its buffer is empty; it keeps the colouring rules it last had.
+    const int slot = AppendTab(kUntitled);
+    NameSlot(slot, kUntitled);
+    SelectSlot(slot);
+    return slot;
+}
+
+void TDocumentSlots::CloseDocument(int closed) {
+    const QString path = Document(closed).Path();
+    EmptySlot(closed);
+    // The later documents move down one slot, whole; the closed one's name ends as item 3.
+    for (int j = closed + 1; j < kSlots; ++j) {
+        exchangeSlots(j, j - 1);
+    }
+    EmptySlot(kSlots - 1);
+    DeleteTab(closed);
+    if (TabCount() > 0) {
+        Activate(0);
+    }
+    emit documentClosed(closed, path);
+}
+
+bool TDocumentSlots::Pristine() const {
+    const TDocument& first = Document(0);
+    return TabCount() == 1 && !first.HasFile() && !first.Buffer().IsModified() &&
+           first.Buffer().Utf8View().isEmpty();
 }
 
 void TDocumentSlots::SetEncoding(int i, const TextEncoding& encoding) {
@@ -170,7 +214,7 @@ void TDocumentSlots::NameSlot(int i, const QString& hint) {
 }
 
 void TDocumentSlots::HoldFile(int i, const QString& path, const TextEncoding& encoding,
-                              const FileIdentity& onDisk) {
+                              const std::optional<FileIdentity>& onDisk) {
     TDocument& document = record(i);
     document.path_ = path;
     document.encoding_ = encoding;
@@ -181,10 +225,7 @@ void TDocumentSlots::HoldFile(int i, const QString& path, const TextEncoding& en
         activeFileName_ = path;
         ShowFormat();
     }
-}
-
-void TDocumentSlots::SetOnDisk(int i, const std::optional<FileIdentity>& onDisk) {
-    record(i).onDisk_ = onDisk;
+    emit fileHeld(i);
 }
 
 void TDocumentSlots::SetSlotParser(int slot, SyntaxParser parser) {
@@ -203,7 +244,7 @@ void TDocumentSlots::EmptySlot(int i) {
     }
 }
 
-void TDocumentSlots::ExchangeSlots(int from, int to) {
+void TDocumentSlots::exchangeSlots(int from, int to) {
     Source(to)->SwapDocument(*Source(from));
     TDocument& a = record(from);
     TDocument& b = record(to);
@@ -241,10 +282,10 @@ void TDocumentSlots::DCMemo1StateChange(int changeBits) {
 }
 
 void TDocumentSlots::dcmemo1KeyDown() {
+    // The panel follows through the view's state change.
     if (TMemoSource* source = ActiveSource()) {
         source->SetModified(true);
     }
-    statusBar_.SetPanelText(kStatePanel, QStringLiteral("Modified"));
 }
 
 void TDocumentSlots::dcmemo1MouseDown() {

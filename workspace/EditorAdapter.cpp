@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <utility>
 
 #include "workspace/TextCodec.h"
 
@@ -110,9 +111,11 @@ QByteArray PrepareInsertion(const QString& text, LineBreak lineBreak) {
 TMemoSource::TMemoSource(TDCMemo* view, const QString& name, QObject* parent)
     : QObject(parent), name_(name), view_(view) {
     setObjectName(name);
+    renewDocument();
 }
 
 TMemoSource::~TMemoSource() {
+    emit documentEnded(documentId_);
     if (IsAttached()) {
         view_->source_ = nullptr;
     } else {
@@ -304,7 +307,27 @@ void TMemoSource::afterMove() {
     }
 }
 
+void TMemoSource::noteTextChanged() {
+    emit textChanged();
+    if (IsAttached()) {
+        emit view_->shownTextChanged();
+    }
+}
+
+void TMemoSource::renewDocument() {
+    static quint64 next = 0;
+    const quint64 ended = std::exchange(documentId_, ++next);
+    if (ended != 0) {
+        emit documentEnded(ended);
+    }
+}
+
 void TMemoSource::afterEdit() {
+    if (IsAttached()) {
+        // The view's next look at the content finds it already told.
+        view_->lastLength_ = view_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    }
+    noteTextChanged();
     checkModified();
     if (IsAttached()) {
         view_->noteLines();
@@ -607,6 +630,7 @@ void TMemoSource::LoadUtf8(const QByteArray& utf8, LineBreak newBreaks) {
 }
 
 void TMemoSource::BeginLoad(qsizetype size, LineBreak newBreaks, bool longLines) {
+    renewDocument();
     lineBreak_ = newBreaks;
     prepareEngine(*engine());
     sci(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
@@ -649,6 +673,10 @@ void TMemoSource::EndLoad() {
     sci(QsciScintillaBase::SCI_SETSAVEPOINT);
     // No scrolling to the caret: it stands at the top, and measuring a line of megabytes for
     // it would cost as much as painting it.
+    if (IsAttached()) {
+        view_->lastLength_ = view_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    }
+    noteTextChanged();
     checkModified();
     if (IsAttached()) {
         view_->noteLines();
@@ -751,6 +779,7 @@ void TMemoSource::SwapDocument(TMemoSource& other) {
         view_->source_ = nullptr;
     }
     std::swap(doc_, other.doc_);
+    std::swap(documentId_, other.documentId_);
     std::swap(hidden_, other.hidden_);
     std::swap(displayed_, other.displayed_);
     std::swap(lexedBy_, other.lexedBy_);

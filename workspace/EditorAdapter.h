@@ -165,16 +165,24 @@ class TMemoSource : public QObject {
     // The document handle (for the view only).
     QsciDocument& Document() { return doc_; }
 
+    // Which document the buffer holds: a number of its own for every text loaded into a buffer
+    // (a new document, a file opened), which goes with the text, its undo history and its
+    // markers when documents move between buffers. What other parts keep about a document is
+    // kept under this number.
+    quint64 DocumentId() const { return documentId_; }
+
   signals:
     void modifiedChanged(bool modified);
+    // The text changed: typing, the program's edits, undo and redo, a load or a reload.
+    void textChanged();
+    // The document `documentId` is no longer in this buffer: another text was loaded in its
+    // place, or the buffer is going.
+    void documentEnded(quint64 documentId);
 
   private:
     friend class TDCMemo;
     friend struct TextSearcher;
-    // The editor-side helpers that keep their state in the document itself (markers,
-    // hidden annotations, indicators) reach its editor directly.
-    friend class TFindingMarkers;
-    friend class TTagAssist;
+    friend class TEngineAccess;
     // A caret or anchor as Scintilla sees it: a byte position and columns of virtual space.
     struct Spot {
         long pos = 0;
@@ -203,6 +211,8 @@ class TMemoSource : public QObject {
     void replaceRange(long from, long to, const QByteArray& bytes);
     void afterMove();
     void afterEdit();
+    void noteTextChanged();  // textChanged, and the view's shownTextChanged when attached
+    void renewDocument();    // a new text: a new document number
     void checkModified();
     void prepareEngine(QsciScintilla& editor) const;  // per-document settings after a switch
     // Caret of this buffer while the view shows another one.
@@ -211,6 +221,7 @@ class TMemoSource : public QObject {
     QString name_;
     QPointer<TDCMemo> view_;
     QsciDocument doc_;
+    quint64 documentId_ = 0;
     mutable QsciScintilla* hidden_ = nullptr;  // created on first use while unattached
     mutable bool displayed_ = false;           // some editor has shown the document yet
     // The view's lexer whose language, keywords and properties the document holds (nullptr
@@ -224,6 +235,16 @@ class TMemoSource : public QObject {
     // Caret and scroll kept while not attached and without a hidden editor.
     int savedLine_ = 0, savedColumn_ = 0, savedFirstVisible_ = 0;
     SearchState search_;
+};
+
+// The door into a buffer's own Scintilla editor for the parts of the editor that keep their
+// state in the document itself or need Scintilla's calls for speed: the findings markers
+// (FindingMarkers.cpp) and the writing help (TagAssist.cpp). Everything else uses the
+// operations above.
+class TEngineAccess {
+  public:
+    // The view when the buffer is shown, else the buffer's hidden editor.
+    static QsciScintilla& Engine(const TMemoSource& doc) { return *doc.engine(); }
 };
 
 // Keeps every edit made during its lifetime in one undo step of `doc`.
@@ -292,11 +313,23 @@ class TDCMemo : public QsciScintilla {
     void mouseDown();
     // OnClickGutter: a click into the gutter or the line numbers, on `line`.
     void clickGutter(int line);
+    // The text of the shown buffer changed (its own textChanged, for those who follow the view).
+    void shownTextChanged();
+    // A character typed into the shown buffer (after it went in).
+    void charAdded(int ch);
+    // The mouse rests at (x, y) over the text position `position` (-1: not over text), and
+    // moved again.
+    void dwellStart(int position, int x, int y);
+    void dwellEnd();
 
   protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The other ways text comes in besides keys: they count as input for noteContent.
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     friend class TMemoSource;
@@ -305,6 +338,11 @@ class TDCMemo : public QsciScintilla {
     void applyMargins();
     void noteCaret();     // kCaretMoved when the caret's line or column changed
     void noteOvertype();  // kModeChanged when insert / overwrite changed
+    // After Scintilla says the content changed: the shown buffer's textChanged, unless only the
+    // colouring or the markers changed (no input came and the length is the same).
+    void noteContent();
+    bool inputSinceUpdate_ = false;  // a key, input method, drop or menu since the last update
+    long lastLength_ = -1;           // the shown buffer's length at the last update
     TMemoSource* source_ = nullptr;
     void noteLines();  // line number margin as wide as the line count needs
     // Brings the caret into view once the current handler is done: a button runs several

@@ -128,11 +128,18 @@ TDCMemo::TDCMemo(QWidget* parent) : QsciScintilla(parent) {
     // which is used here): on a page of megabytes on one line that is tens of milliseconds for
     // each key. The view reports the caret itself, from a per-line character index.
     disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & SC_UPDATE_CONTENT) {
+            noteContent();
+        }
         noteCaret();
         noteOvertype();
         noteLines();
     });
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &TDCMemo::charAdded);
+    connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, &TDCMemo::dwellStart);
+    connect(this, &QsciScintillaBase::SCN_DWELLEND, this,
+            [this](int, int, int) { emit dwellEnd(); });
     connect(this, &QsciScintilla::modificationChanged, this, [this](bool) {
         if (source_) {
             source_->checkModified();
@@ -219,6 +226,8 @@ void TDCMemo::attach(TMemoSource* source, bool force) {
     lastLine_ = source->CaretLine();
     lastColumn_ = source->CaretColumn();
     lastOvertype_ = SendScintilla(SCI_GETOVERTYPE) != 0;
+    lastLength_ = SendScintilla(SCI_GETLENGTH);  // a switch is not a change of the text
+    inputSinceUpdate_ = false;
     source->checkModified();
     emit stateChanged(kAllChanges);
 }
@@ -411,7 +420,35 @@ void TDCMemo::noteOvertype() {
     }
 }
 
+void TDCMemo::noteContent() {
+    const bool input = std::exchange(inputSinceUpdate_, false);
+    if (!source_) {
+        return;
+    }
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (input || length != lastLength_) {
+        lastLength_ = length;
+        source_->noteTextChanged();
+    }
+}
+
+void TDCMemo::inputMethodEvent(QInputMethodEvent* event) {
+    inputSinceUpdate_ = true;
+    QsciScintilla::inputMethodEvent(event);
+}
+
+void TDCMemo::dropEvent(QDropEvent* event) {
+    inputSinceUpdate_ = true;
+    QsciScintilla::dropEvent(event);
+}
+
+void TDCMemo::contextMenuEvent(QContextMenuEvent* event) {
+    inputSinceUpdate_ = true;  // its Undo, Cut, Paste and Delete edit the text
+    QsciScintilla::contextMenuEvent(event);
+}
+
 void TDCMemo::keyPressEvent(QKeyEvent* event) {
+    inputSinceUpdate_ = true;
     emit keyDown();
     switch (event->key()) {
         case Qt::Key_Up:
@@ -432,6 +469,7 @@ void TDCMemo::keyPressEvent(QKeyEvent* event) {
 }
 
 void TDCMemo::mousePressEvent(QMouseEvent* event) {
+    inputSinceUpdate_ = true;  // a middle click pastes the selection
     emit mouseDown();
     caretXStale_ = false;
     QsciScintilla::mousePressEvent(event);

@@ -4,22 +4,20 @@
 // that was to be saved and was not stays open, and a save that fails leaves the file on disk
 // as it was. (Save All, the encodings, line breaks and the session: FileCommandsMore.cpp.)
 
-#include <QHash>
 #include <QObject>
 #include <QString>
 
 #include <optional>
 
 #include "base/Prompts.h"
+#include "workspace/Documents.h"
 #include "workspace/FileReader.h"
 #include "workspace/LineBreak.h"
 #include "workspace/TextCodec.h"
 
-class QFileSystemWatcher;
-class QTimer;
-
 namespace tw {
 
+class TDiskWatch;
 class TDocument;
 class TDocumentSlots;
 class TRecoveryJournal;
@@ -59,10 +57,8 @@ class TFileCommands : public QObject {
     // files that no longer exist; a file that cannot be read is reported as Open reports it.
     QStringList RestoreSession(const Session& session, const QStringList& skip = {});
 
-    // Looks at the files of the open documents again (the file watcher and the program
-    // becoming active again call it): a file another program changed is offered for reloading,
-    // once per change, and a file that vanished is reported once.
-    void CheckFilesOnDisk();
+    // The watch over the open documents' files.
+    TDiskWatch& Watch() const { return *watch_; }
 
     // Offers the unsaved work that copies of the program no longer running left in the
     // recovery journal (the program calls it once its main window is shown).
@@ -82,11 +78,6 @@ class TFileCommands : public QObject {
     // Questions and notices about files another program changed ("%1": the file's name).
     static const QString kChangedBeforeSave;
     static const QString kGoneBeforeSave;
-    static const QString kChangedReload;
-    static const QString kChangedReloadModified;
-    static const QString kGoneWhileOpen;
-    static const QString kRecover;  // %1: the time of the newest change, %2: the documents
-    static const QString kDiscardRecovered;
     static const QString kNoFileToReopen;
     static const QString kReopenLosesChanges;  // %1: the file's name, %2: the encoding
 
@@ -103,15 +94,8 @@ class TFileCommands : public QObject {
     // Whether the file may be written over: asks when another program changed or removed it
     // since the slot last read or wrote it.
     bool MayReplace(int slot, const QString& path);
-    void Reload(const QString& path);
-    void Watch(const QString& path);
-    void FileChangedOnDisk(const QString& path);
     TDocumentSlots& slots_;
-    QFileSystemWatcher* watcher_ = nullptr;  // made when the first file is opened or saved
-    QTimer* settle_ = nullptr;               // lets a writer finish before the files are looked at
-    // For each file, the state on disk the user was last told about (nothing: gone).
-    QHash<QString, std::optional<FileIdentity>> told_;
-    bool checking_ = false;
+    TDiskWatch* watch_;
     bool quiet_ = false;  // files opened now are not announced through fileUsed
     TRecoveryJournal* journal_ = nullptr;
 };
@@ -130,9 +114,5 @@ SaveFormat SaveFormatFromChoices(const QList<int>& chosen, const SaveFormat& for
 
 // What an open failed on, as the user reads it.
 QString DescribeReadError(const QString& path, const ReadError& error);
-
-// A file name that Save cannot use: shorter than 4 characters or "Untitled" (a new document,
-// the single-space name of the first tab at start, an empty ActiveFileName).
-bool IsUnusableFileName(const QString& name);
 
 }  // namespace tw

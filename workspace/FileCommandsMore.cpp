@@ -1,16 +1,14 @@
 // The file commands that go beyond opening and saving one document: Save All, reading a file
 // again in another encoding, the encoding and line break of the next save, and the last
 // session's documents opened again.
-#include <QApplication>
-#include <QCursor>
 #include <QFileInfo>
 #include <QScopedValueRollback>
 
+#include "base/BusyCursor.h"
 #include "base/Prompts.h"
 #include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
 #include "workspace/FileCommands.h"
-#include "workspace/RecoveryJournal.h"
 #include "workspace/Session.h"
 #include "workspace/StatusBarHelper.h"
 #include "workspace/SyntaxParsers.h"
@@ -86,18 +84,12 @@ bool TFileCommands::SaveAll() {
         }
         // Save works on the active document, and the user sees which one a question is about.
         if (i != slots_.ActiveTab()) {
-            slots_.SetActiveTab(i);
-            slots_.SelectSlot(i);
+            slots_.Activate(i);
         }
         all = SaveDocument() && all;
     }
     if (active != slots_.ActiveTab() && active < slots_.TabCount()) {
-        slots_.SetActiveTab(active);
-        slots_.SelectSlot(active);
-        // Panel 1 belongs to the document shown again.
-        slots_.StatusBar().SetPanelText(kStatePanel, slots_.Source(active)->IsModified()
-                                                         ? QStringLiteral("Modified")
-                                                         : QString());
+        slots_.Activate(active);
     }
     return all;
 }
@@ -109,7 +101,7 @@ bool TFileCommands::ReopenWithEncoding(int choice) {
     }
     const int slot = slots_.ActiveTab();
     const QString path = slots_.Document(slot).Path();
-    if (IsUnusableFileName(path)) {
+    if (!slots_.Document(slot).HasFile()) {
         Prompts::get().message(kNoFileToReopen);
         return false;
     }
@@ -121,9 +113,10 @@ bool TFileCommands::ReopenWithEncoding(int choice) {
     }
     TextCollector text;
     ReadResult read;
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    read = ReadTextFileAs(path, choices[choice], text);
-    QApplication::restoreOverrideCursor();  // gone before a message shows
+    {
+        const BusyCursor busy;  // gone before a message shows
+        read = ReadTextFileAs(path, choices[choice], text);
+    }
     if (!read.ok()) {
         const QString why = DescribeReadError(path, *read.error);
         if (read.error->kind == ReadError::Kind::NotInEncoding) {
@@ -137,11 +130,6 @@ bool TFileCommands::ReopenWithEncoding(int choice) {
     source->LoadUtf8(text.text, read.newBreaks);
     source->SetCaret(line, 0);
     slots_.HoldFile(slot, path, read.encoding, read.identity);
-    if (journal_) {
-        journal_->Saved(slot);  // nothing unsaved is left to recover
-    }
-    told_.remove(path);
-    slots_.StatusBar().SetPanelText(kStatePanel, QString());
     slots_.StatusBar().SetPanelText(
         kMessagePanel,
         QStringLiteral("%1 read as %2...").arg(FileNameOnly(path), read.encoding.Describe()));
@@ -162,7 +150,6 @@ void TFileCommands::ChooseSaveEncoding(int choice, bool byteOrderMark) {
     slots_.SetEncoding(slot, EncodingFor(choices[choice], mark));
     // The file no longer holds what the next save writes.
     slots_.Source(slot)->SetModified(true);
-    slots_.StatusBar().SetPanelText(kStatePanel, QStringLiteral("Modified"));
 }
 
 void TFileCommands::ChooseLineBreak(LineBreak lineBreak) {
@@ -172,8 +159,6 @@ void TFileCommands::ChooseLineBreak(LineBreak lineBreak) {
     }
     slots_.Source(slot)->ConvertLineBreaks(lineBreak);
     slots_.ShowFormat();
-    slots_.StatusBar().SetPanelText(
-        kStatePanel, slots_.Source(slot)->IsModified() ? QStringLiteral("Modified") : QString());
 }
 
 QStringList TFileCommands::RestoreSession(const Session& session, const QStringList& skip) {
@@ -190,12 +175,8 @@ QStringList TFileCommands::RestoreSession(const Session& session, const QStringL
             missing << document.path;
             continue;
         }
-        const bool pristine =
-            slots_.TabCount() == 1 && IsUnusableFileName(slots_.Document(0).Path()) &&
-            !slots_.Source(0)->IsModified() && slots_.Source(0)->Utf8View().isEmpty();
-        if (pristine) {
-            slots_.SetActiveTab(0);
-            slots_.SelectSlot(0);
+        if (slots_.Pristine()) {
+            slots_.Activate(0);
             const SyntaxParser previous = slots_.Source(0)->Parser();
             slots_.SetSlotParser(0, ParserForExtension(document.path));
             if (!LoadIntoActiveSlot(document.path)) {
@@ -212,8 +193,7 @@ QStringList TFileCommands::RestoreSession(const Session& session, const QStringL
         }
     }
     if (activeSlot >= 0 && activeSlot != slots_.ActiveTab()) {
-        slots_.SetActiveTab(activeSlot);
-        slots_.SelectSlot(activeSlot);
+        slots_.Activate(activeSlot);
     }
     return missing;
 }

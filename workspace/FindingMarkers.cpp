@@ -35,8 +35,8 @@ TFindingMarkers::TFindingMarkers(TDCMemo& view, QObject* parent) : QObject(paren
                         QColor(0x80, 0x50, 0));
     view_.SendScintilla(QsciScintillaBase::SCI_MARKERSETBACK, kWarningMarker,
                         QColor(0xF0, 0xB0, 0x20));
-    connect(&view_, &QsciScintillaBase::SCN_DWELLSTART, this, &TFindingMarkers::dwellStart);
-    connect(&view_, &QsciScintillaBase::SCN_DWELLEND, this, [this](int, int, int) {
+    connect(&view_, &TDCMemo::dwellStart, this, &TFindingMarkers::dwellStart);
+    connect(&view_, &TDCMemo::dwellEnd, this, [this] {
         if (tipShown_) {
             tipShown_ = false;
             QToolTip::hideText();
@@ -57,18 +57,14 @@ void TFindingMarkers::SetEnabled(bool on) {
 }
 
 void TFindingMarkers::Clear(TMemoSource& doc) {
-    QsciScintilla* engine = doc.engine();
+    QsciScintilla* engine = &TEngineAccess::Engine(doc);
     engine->SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, kErrorMarker);
     engine->SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, kWarningMarker);
     forget(&doc);
 }
 
 void TFindingMarkers::forget(const TMemoSource* doc) {
-    const auto found = messages_.find(doc);
-    if (found != messages_.end()) {
-        disconnect(found->second.closed);
-        messages_.erase(found);
-    }
+    messages_.erase(doc->DocumentId());
 }
 
 void TFindingMarkers::Place(TMemoSource& doc, const std::vector<Finding>& findings) {
@@ -76,7 +72,7 @@ void TFindingMarkers::Place(TMemoSource& doc, const std::vector<Finding>& findin
     if (!enabled_ || findings.empty()) {
         return;
     }
-    QsciScintilla* engine = doc.engine();
+    QsciScintilla* engine = &TEngineAccess::Engine(doc);
     const int last = doc.LineCount() - 1;
     std::vector<const Finding*> sorted;
     sorted.reserve(findings.size());
@@ -100,15 +96,20 @@ void TFindingMarkers::Place(TMemoSource& doc, const std::vector<Finding>& findin
             lines.back().text += QLatin1Char('\n') + finding->message;
         }
     }
-    // A document closed with its findings takes them with it.
-    const QMetaObject::Connection closed =
-        connect(&doc, &QObject::destroyed, this, [this, key = &doc] { messages_.erase(key); });
-    messages_[&doc] = DocumentMessages{std::move(lines), closed};
+    // The messages belong to the document, wherever it moves; a document that ends (closed,
+    // another text loaded in its place) takes them with it.
+    if (!followed_.contains(&doc)) {
+        followed_.insert(&doc);
+        connect(&doc, &TMemoSource::documentEnded, this,
+                [this](quint64 ended) { messages_.erase(ended); });
+        connect(&doc, &QObject::destroyed, this, [this, key = &doc] { followed_.remove(key); });
+    }
+    messages_[doc.DocumentId()] = std::move(lines);
 }
 
 std::vector<int> TFindingMarkers::MarkedLines(const TMemoSource& doc) const {
     std::vector<int> lines;
-    QsciScintilla* engine = doc.engine();
+    QsciScintilla* engine = &TEngineAccess::Engine(doc);
     long line = engine->SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0UL, kMask);
     while (line >= 0) {
         lines.push_back(static_cast<int>(line));
@@ -119,14 +120,14 @@ std::vector<int> TFindingMarkers::MarkedLines(const TMemoSource& doc) const {
 }
 
 bool TFindingMarkers::HasError(const TMemoSource& doc, int line) const {
-    return doc.engine()->SendScintilla(QsciScintillaBase::SCI_MARKERGET,
-                                       static_cast<unsigned long>(line)) &
+    return TEngineAccess::Engine(doc).SendScintilla(QsciScintillaBase::SCI_MARKERGET,
+                                                    static_cast<unsigned long>(line)) &
            (1 << kErrorMarker);
 }
 
 bool TFindingMarkers::HasWarning(const TMemoSource& doc, int line) const {
-    return doc.engine()->SendScintilla(QsciScintillaBase::SCI_MARKERGET,
-                                       static_cast<unsigned long>(line)) &
+    return TEngineAccess::Engine(doc).SendScintilla(QsciScintillaBase::SCI_MARKERGET,
+                                                    static_cast<unsigned long>(line)) &
            (1 << kWarningMarker);
 }
 
@@ -134,17 +135,17 @@ QString TFindingMarkers::MessagesAt(const TMemoSource& doc, int line) const {
     if (line < 0 || line >= doc.LineCount()) {
         return {};
     }
-    QsciScintilla* engine = doc.engine();
+    QsciScintilla* engine = &TEngineAccess::Engine(doc);
     if (!(engine->SendScintilla(QsciScintillaBase::SCI_MARKERGET,
                                 static_cast<unsigned long>(line)) &
           kMask)) {
         return {};
     }
-    const auto found = messages_.find(&doc);
+    const auto found = messages_.find(doc.DocumentId());
     if (found == messages_.end()) {
         return {};
     }
-    const std::vector<LineMessages>& lines = found->second.lines;
+    const std::vector<LineMessages>& lines = found->second;
     // Edits keep the marked lines in order (a joined line's marker goes onto the line above),
     // so the messages of `line` are found by halving; a handle's line is looked up each time.
     const auto lineOf = [engine](const LineMessages& entry) {

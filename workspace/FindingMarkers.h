@@ -11,6 +11,7 @@
 // Owns the messages; the view and the documents belong to the main window.
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <unordered_map>
@@ -82,11 +83,10 @@ class TFindingMarkers : public QObject {
     void dwellStart(int position, int x, int y);
     void forget(const TMemoSource* doc);
     TDCMemo& view_;
-    struct DocumentMessages {
-        std::vector<LineMessages> lines;  // in the order of their lines, which edits keep
-        QMetaObject::Connection closed;   // forgets them when the document goes
-    };
-    std::unordered_map<const TMemoSource*, DocumentMessages> messages_;
+    // Each document's messages, by its DocumentId, in the order of their lines (which edits
+    // keep).
+    std::unordered_map<quint64, std::vector<LineMessages>> messages_;
+    QSet<const TMemoSource*> followed_;  // buffers whose ended documents are forgotten
     bool enabled_ = true;
     bool tipShown_ = false;
 };

@@ -344,6 +344,12 @@ TRecoveryJournal::TRecoveryJournal(TDocumentSlots& documents, const QString& fol
     timer_->setSingleShot(true);
     timer_->setInterval(kDelayMs);
     connect(timer_, &QTimer::timeout, this, &TRecoveryJournal::look);
+    // The journal follows the documents: every change, saving or reading (nothing unsaved is
+    // left), closing.
+    connect(&slots_, &TDocumentSlots::textChanged, this, &TRecoveryJournal::Changed);
+    connect(&slots_, &TDocumentSlots::modifiedChanged, this, [this](int slot) { Changed(slot); });
+    connect(&slots_, &TDocumentSlots::fileHeld, this, &TRecoveryJournal::Saved);
+    connect(&slots_, &TDocumentSlots::documentClosed, this, [this](int slot) { Closed(slot); });
 }
 
 TRecoveryJournal::~TRecoveryJournal() {
@@ -419,8 +425,7 @@ void TRecoveryJournal::write(int slot) {
     }
     const TDocument& document = slots_.Document(slot);
     auto entry = std::make_shared<JournalEntry>();
-    const QString path = document.Path();
-    entry->path = path.size() >= 4 && path != kUntitled ? path : QString();
+    entry->path = document.HasFile() ? document.Path() : QString();
     entry->encoding = document.Encoding();
     entry->lineBreak = document.LineBreaks();
     entry->onDisk = document.OnDisk();

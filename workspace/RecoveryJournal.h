@@ -101,14 +101,8 @@ class TRecoveryJournal : public QObject {
     // The next look at the documents comes at most this long after a change.
     static constexpr int kDelayMs = 1500;
 
-    // A document changed: its journal is brought up to date soon.
-    void Changed(int slot);
     // Writes every modified document's journal now and waits until it is on disk.
     void WriteNow();
-    // The document of `slot` was saved: its journal goes.
-    void Saved(int slot);
-    // The document of `slot` was closed (its later documents moved down one slot).
-    void Closed(int slot);
     // A normal exit: every journal of this copy, and its lock, go.
     void Finish();
 
@@ -119,6 +113,12 @@ class TRecoveryJournal : public QObject {
     void problem(const QString& text);
 
   private:
+    // What the slots announce: a document changed (its journal is brought up to date soon),
+    // holds its file as it is on disk (its journal goes), was closed (its journal goes, the
+    // later ones move down one slot with their documents).
+    void Changed(int slot);
+    void Saved(int slot);
+    void Closed(int slot);
     void look();
     bool ensureFolder();
     void write(int slot);

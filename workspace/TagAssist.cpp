@@ -22,12 +22,19 @@ TTagAssist::TTagAssist(TDCMemo& view, QObject* parent) : QObject(parent), view_(
     matchTimer_.setSingleShot(true);
     matchTimer_.setInterval(kMatchDelayMs);
     connect(&matchTimer_, &QTimer::timeout, this, &TTagAssist::UpdateMatch);
-    connect(&view_, &QsciScintillaBase::SCN_CHARADDED, this, &TTagAssist::charAdded);
-    connect(&view_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        if (matchTag_ && (updated & (Base::SC_UPDATE_SELECTION | Base::SC_UPDATE_CONTENT))) {
+    connect(&view_, &TDCMemo::charAdded, this, &TTagAssist::charAdded);
+    // The match is looked for again once the caret rests, after it moved or the text changed.
+    const auto restart = [this] {
+        if (matchTag_) {
             matchTimer_.start();
         }
+    };
+    connect(&view_, &TDCMemo::stateChanged, this, [restart](int changeBits) {
+        if (changeBits & kCaretMoved) {
+            restart();
+        }
     });
+    connect(&view_, &TDCMemo::shownTextChanged, this, restart);
 }
 
 void TTagAssist::SetCompletion(bool on) {
@@ -187,7 +194,7 @@ bool TTagAssist::findMatch(Match& match) const {
 
 void TTagAssist::clearHighlight() {
     if (hasHighlight_ && highlightedIn_) {
-        QsciScintilla* engine = highlightedIn_->engine();
+        QsciScintilla* engine = &TEngineAccess::Engine(*highlightedIn_);
         engine->SendScintilla(Base::SCI_SETINDICATORCURRENT, kMatchIndicator);
         for (const auto& range : highlighted_) {
             engine->SendScintilla(Base::SCI_INDICATORCLEARRANGE,
@@ -225,7 +232,7 @@ QList<std::array<int, 3>> TTagAssist::Highlighted() const {
     if (!hasHighlight_ || !highlightedIn_) {
         return ranges;
     }
-    QsciScintilla* engine = highlightedIn_->engine();
+    QsciScintilla* engine = &TEngineAccess::Engine(*highlightedIn_);
     for (const auto& range : highlighted_) {
         const int line = static_cast<int>(engine->SendScintilla(
             Base::SCI_LINEFROMPOSITION, static_cast<unsigned long>(range[0])));

@@ -6,18 +6,22 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 #include "markup/ColorEdit.h"
 #include "markup/MaskEdit.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/Wait.h"
 
 namespace tw {
 namespace {
@@ -99,55 +103,117 @@ TEST(BoxesOverDialogs, OpenOverTheDialogThatAsked) {
     }
 }
 
-// The windows the window manager stacks, bottom first (its _NET_CLIENT_LIST_STACKING).
+// The windows the window manager stacks, bottom first (its _NET_CLIENT_LIST_STACKING); empty
+// while no window manager has set the list.
 QList<WId> Stacking() {
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
-    xprop.waitForFinished(5000);
+    if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0) {
+        return {};
+    }
     const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
     QList<WId> windows;
-    for (const QString& id : out.mid(out.indexOf('#') + 1).split(',', Qt::SkipEmptyParts)) {
+    const qsizetype list = out.indexOf('#');  // "..._STACKING(WINDOW): window id # 0x.., 0x.."
+    if (list < 0) {
+        return windows;
+    }
+    for (const QString& id : out.mid(list + 1).split(',', Qt::SkipEmptyParts)) {
         windows << WId(id.trimmed().toULongLong(nullptr, 16));
     }
     return windows;
 }
 
-// Under a real window manager on an X server (scripts/check_stacking.sh runs it): the real
-// box of the text box dialog's MaxLength refusal stands above that dialog, which stays on top
-// of the main window. Elsewhere it is skipped.
-TEST(BoxesOverDialogs, AboveTheDialogUnderAWindowManager) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
-        qEnvironmentVariableIsEmpty("TAGWRIGHT_WM_CHECK")) {
-        GTEST_SKIP() << "needs an X server with a window manager";
+// True when the window manager stacks both windows and `upper` above `lower`.
+bool Above(const QList<WId>& stacking, WId upper, WId lower) {
+    const qsizetype upperAt = stacking.indexOf(upper);
+    const qsizetype lowerAt = stacking.indexOf(lower);
+    return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
+std::string Describe(const QList<WId>& stacking, WId main, WId dialog, WId box) {
+    if (stacking.isEmpty()) {
+        return "no window manager lists the windows it stacks";
     }
+    QStringList names;
+    for (WId w : stacking) {
+        names << (w == main     ? QStringLiteral("main window")
+                  : w == dialog ? QStringLiteral("dialog")
+                  : w == box    ? QStringLiteral("box")
+                                : QStringLiteral("0x%1").arg(w, 0, 16));
+    }
+    return "stacking, bottom first: " + names.join(", ").toStdString();
+}
+
+// How long the window manager may take to stack a window it was given.
+constexpr int kStackedWithin = 10000;
+
+// Under a real window manager on an X server: the real box of the text box dialog's MaxLength
+// refusal stands above that dialog, which stays on top of the main window.
+class AboveTheDialogUnderAWindowManager : public ::testing::Test {
+  public:
+    void TestBody() override;
+};
+
+void AboveTheDialogUnderAWindowManager::TestBody() {
+    ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb")
+        << "run it on an X server with a window manager: scripts/check_stacking.sh";
     Prompts::install(nullptr);  // Qt's own boxes
     auto main = test::StartProgram();
     QWidget* dialog = main->Window(QStringLiteral("TfrmFormText"));
+    ASSERT_NE(dialog, nullptr);
     main->ShowWindow(QStringLiteral("TfrmFormText"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    QTest::qWait(500);  // the window manager places it
-    SetMasked(*dialog, "MEditMaxLen", "12   ");
+    // The window manager has placed the dialog once it stacks it above the main window.
     QList<WId> stacking;
-    WId box = 0;
-    QTimer answer;
-    answer.setInterval(500);  // time for the window manager to stack the box
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            box = shown->winId();
+    ASSERT_TRUE(test::WaitFor(
+        [&] {
             stacking = Stacking();
-            shown->done(QMessageBox::Ok);
+            return Above(stacking, dialog->winId(), main->winId());
+        },
+        kStackedWithin))
+        << Describe(stacking, main->winId(), dialog->winId(), 0);
+    SetMasked(*dialog, "MEditMaxLen", "12   ");
+    // Once the box is up (inside its own event loop), wait for the window manager to stack it
+    // above the dialog, then answer it.
+    WId box = 0;
+    bool boxAbove = false;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (shown == nullptr) {
+            return;
         }
+        answer.stop();
+        box = shown->winId();
+        boxAbove = test::WaitFor(
+            [&] {
+                stacking = Stacking();
+                return Above(stacking, box, dialog->winId());
+            },
+            kStackedWithin);
+        shown->done(QMessageBox::Ok);
     });
     answer.start();
     Press(*dialog, "rBtnOkay");
     answer.stop();
-    ASSERT_NE(box, WId(0));
-    const qsizetype boxAt = stacking.indexOf(box);
-    const qsizetype dialogAt = stacking.indexOf(dialog->winId());
-    ASSERT_GE(dialogAt, 0);
-    ASSERT_GE(boxAt, 0);
-    EXPECT_GT(boxAt, dialogAt) << "the box opened behind the dialog";
+    ASSERT_NE(box, WId(0)) << "no box was shown";
+    EXPECT_TRUE(boxAbove) << "the box opened behind the dialog; "
+                          << Describe(stacking, main->winId(), dialog->winId(), box);
 }
+
+// Only scripts/check_stacking.sh runs it (CTest's BoxesOverDialogs.UnderARealWindowManager):
+// it starts a virtual X server with openbox and sets TAGWRIGHT_WM_CHECK. The offscreen suite
+// has no window manager, so there the test is not registered at all rather than skipped.
+[[maybe_unused]] const bool kWindowManagerTestRegistered = [] {
+    if (!qEnvironmentVariableIsSet("TAGWRIGHT_WM_CHECK")) {
+        return false;
+    }
+    ::testing::RegisterTest(
+        "BoxesOverDialogs", "AboveTheDialogUnderAWindowManager", nullptr, nullptr, __FILE__,
+        __LINE__, []() -> ::testing::Test* { return new AboveTheDialogUnderAWindowManager; });
+    return true;
+}();
 
 }  // namespace
 }  // namespace tw

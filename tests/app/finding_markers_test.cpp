@@ -117,7 +117,8 @@ TEST(FindingMarkers, HoveringTheLineOrItsMarkerShowsTheMessages) {
                               static_cast<int>(view->SendScintilla(
                                   QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, plain)) +
                                   2);
-    QTest::qWait(50);
+    // The dwell is answered as it is emitted: a tool tip would be showing now.
+    QCoreApplication::processEvents();
     EXPECT_FALSE(QToolTip::isVisible());
 }
 
@@ -231,6 +232,47 @@ TEST(FindingMarkers, EachDocumentKeepsItsOwnFindings) {
     EXPECT_EQ(run.Lines(), (std::vector<int>{7, 8, 9}));
     run.main->TabBar()->setCurrentIndex(second);
     EXPECT_EQ(run.Lines(), (std::vector<int>{0, 1}));
+}
+
+// Closing a checked document to the left of another checked one: the documents move down a
+// slot, and the one left shows its own messages, in the tool tip too, never the closed one's.
+TEST(FindingMarkers, ClosingADocumentLeavesTheOthersTheirOwnMessages) {
+    Checked run;
+    run.Open("first.html", kPage);
+    const int first = run.main->Slots()->ActiveTab();
+    run.Validate();
+    TMemoSource& second = run.Open("second.html",
+                                   "<html><head><title>t</title></head><body>\n<p foo=\"1\">x</p>\n"
+                                   "</body></html>\n");
+    run.Validate();
+    ASSERT_EQ(run.Lines(), (std::vector<int>{0, 1}));
+    const QString own = run.markers.MessagesAt(second, 1);
+    ASSERT_EQ(own.toStdString(), "line 2 column 1 - Warning: <p> proprietary attribute \"foo\"");
+
+    const int tabs = run.main->Slots()->TabCount();
+    run.main->Slots()->Activate(first);
+    run.main->Files()->CloseDocument();  // unmodified: nothing is asked
+    ASSERT_EQ(run.main->Slots()->TabCount(), tabs - 1);
+    run.main->Slots()->Activate(first);  // the second document, moved down into its slot
+    TMemoSource& left = *run.main->Slots()->ActiveSource();
+    ASSERT_TRUE(left.Text().contains("foo=")) << left.Text().toStdString();
+    EXPECT_EQ(run.Lines(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(run.markers.MessagesAt(left, 0).toStdString(),
+              "line 1 column 1 - Warning: missing <!DOCTYPE> declaration");
+    EXPECT_EQ(run.markers.MessagesAt(left, 1), own);
+
+    TDCMemo* view = run.main->View();
+    const long lineStart = view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1UL);
+    QToolTip::hideText();
+    emit view->SCN_DWELLSTART(-1,
+                              static_cast<int>(view->SendScintilla(
+                                  QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, lineStart + 2)),
+                              static_cast<int>(view->SendScintilla(
+                                  QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, lineStart)) +
+                                  2);
+    ASSERT_TRUE(test::WaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), PlainToolTip(own));
+    QToolTip::hideText();
 }
 
 // Switched off in the preferences: no margin, no markers, no F8 item, and the report pane as

@@ -18,13 +18,40 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/Wait.h"
+#include "workspace/DocumentSlots.h"
 #include "workspace/EditorAdapter.h"
+#include "workspace/FileCommands.h"
 #include "workspace/FilePane.h"
+#include "workspace/RecoveryJournal.h"
 
 namespace tw {
 namespace {
 
 using test::StartProgram;
+
+// Start-up after a kill, with a file named on the command line that is not there: the "no such
+// file" box is answered before the recovery question opens, never under it.
+TEST(StartUp, EachQuestionAfterTheOneBefore) {
+    auto& p = test::InstallScriptedPrompts();
+    p.modal = true;  // boxes let the program's posted work run, as real ones do
+    JournalEntry left;
+    left.text = "unsaved work";
+    ASSERT_TRUE(QDir().mkpath(RecoveryFolder()));
+    ASSERT_EQ(ReplaceJournalFile(RecoveryFolder() + "/gone-0.journal", EncodeJournal(left)), 0);
+    auto main = StartProgram();
+    const QString missing = QDir::temp().filePath("no-such-page-here.html");
+    p.answers << Answer::Yes;  // Restore
+    main->StartUp({missing});
+    ASSERT_TRUE(test::WaitFor([&] { return p.count("ask") == 1; }));
+    EXPECT_EQ(p.overlapped, 0) << "a box opened over another";
+    ASSERT_EQ(p.shown.size(), 2);
+    EXPECT_EQ(p.shown[0].what, "error");
+    EXPECT_EQ(p.shown[1].what, "ask");
+    EXPECT_EQ(
+        p.takeErrors(),
+        QStringList{QStringLiteral("Cannot open \"%1\": there is no such file.").arg(missing)});
+    EXPECT_EQ(main->Slots()->Source(0)->Text(), "unsaved work");
+}
 
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 

@@ -11,62 +11,10 @@
 #include <QSet>
 #include <QStringList>
 
+#include "tests/support/SourceScan.h"
+
 namespace tw {
 namespace {
-
-// `source` with its comments and the insides of its string literals blanked out (line breaks
-// kept, so that offsets give lines).
-QString WithoutComments(const QString& source) {
-    QString out = source;
-    enum { Code, Line, Block, String, Char } state = Code;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QChar c = out[i];
-        const QChar next = i + 1 < out.size() ? out[i + 1] : QChar();
-        switch (state) {
-            case Code:
-                if (c == '/' && next == '/') {
-                    state = Line;
-                    out[i] = ' ';
-                } else if (c == '/' && next == '*') {
-                    state = Block;
-                    out[i] = ' ';
-                } else if (c == '"') {
-                    state = String;
-                } else if (c == '\'') {
-                    state = Char;
-                }
-                break;
-            case Line:
-                if (c == '\n') {
-                    state = Code;
-                } else {
-                    out[i] = ' ';
-                }
-                break;
-            case Block:
-                if (c == '*' && next == '/') {
-                    out[i] = out[i + 1] = ' ';
-                    ++i;
-                    state = Code;
-                } else if (c != '\n') {
-                    out[i] = ' ';
-                }
-                break;
-            case String:
-            case Char:
-                if (c == '\\' && next != '\n') {
-                    out[i] = out[i + 1] = ' ';
-                    ++i;
-                } else if (c == (state == String ? '"' : '\'') || c == '\n') {
-                    state = Code;
-                } else {
-                    out[i] = ' ';
-                }
-                break;
-        }
-    }
-    return out;
-}
 
 // The arguments of the call whose '(' is at `open`, split at the top-level commas.
 QStringList Arguments(const QString& code, qsizetype open) {
@@ -117,10 +65,6 @@ bool IsWrittenText(QString arg) {
     return written.match(arg).hasMatch();
 }
 
-int LineAt(const QString& code, qsizetype offset) {
-    return int(code.left(offset).count(QLatin1Char('\n'))) + 1;
-}
-
 // The names of the labels that a source or a stored window layout declares.
 QSet<QString> LabelNames(const QString& text) {
     static const QRegularExpression declared(QStringLiteral(
@@ -141,7 +85,7 @@ QSet<QString> LabelNames(const QString& text) {
 // outside text in Qt's guessed format: "file:line: what".
 QStringList PlainTextFindings(const QString& file, const QString& source,
                               const QSet<QString>& labels) {
-    const QString code = WithoutComments(source);
+    const QString code = test::WithoutComments(source);
     // Labels this file sets to plain text itself.
     QSet<QString> plainLabels;
     static const QRegularExpression madePlain(
@@ -151,7 +95,7 @@ QStringList PlainTextFindings(const QString& file, const QString& source,
     }
     QStringList findings;
     const auto found = [&](qsizetype at, const QString& what) {
-        findings << QStringLiteral("%1:%2: %3").arg(file).arg(LineAt(code, at)).arg(what);
+        findings << QStringLiteral("%1:%2: %3").arg(file).arg(test::LineAt(code, at)).arg(what);
     };
     // A call whose text argument (number `index`) must be written in the program.
     const auto checkCalls = [&](const QString& pattern, int index, const QString& what) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <utility>
 
 namespace tw::test {
@@ -20,6 +22,15 @@ T take(QQueue<T>& queue, const char* what, T fallback) {
 void ScriptedPrompts::record(Shown what) {
     what.over = dialogParent();
     shown.append(std::move(what));
+    if (modal) {
+        // A real box runs the event loop until it is answered: what the program posted
+        // meanwhile runs now, and a box it opens stands over this one.
+        if (++open_ > 1) {
+            ++overlapped;
+        }
+        QCoreApplication::processEvents();
+        --open_;
+    }
 }
 
 ScriptedPrompts::~ScriptedPrompts() {

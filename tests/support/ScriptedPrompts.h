@@ -57,6 +57,11 @@ class ScriptedPrompts final : public Prompts {
     // What was shown, in order.
     QList<Shown> shown;
 
+    // With `modal`, every box and dialog lets the program's posted events run while it is
+    // open, as a real one does; `overlapped` counts those that opened while another was open.
+    bool modal = false;
+    int overlapped = 0;
+
     void message(const QString& text, BoxKind kind, const QString& title) override;
     Answer ask(const QString& text, Buttons buttons, BoxKind kind, const QString& title) override;
     void error(const QString& text) override;
@@ -84,6 +89,7 @@ class ScriptedPrompts final : public Prompts {
   private:
     void record(Shown what);  // notes the window it opens over, and adds it to `shown`
     qsizetype errorsTaken_ = 0;
+    int open_ = 0;
 };
 
 // Installs a fresh ScriptedPrompts as the program's prompts and returns it.

@@ -1,16 +1,18 @@
 #pragma once
-// Waiting on a condition in GUI tests. Use it inside EXPECT_TRUE / ASSERT_TRUE: Qt's own
-// QTRY_VERIFY reports to QtTest, which GoogleTest never hears of, so a failed QTRY_VERIFY
-// would let the test pass.
+// Waiting on a condition in GUI tests. Use it inside EXPECT_TRUE / ASSERT_TRUE, which fail the
+// test when the time runs out. Qt's own QTRY_* and QVERIFY report to QtTest, which GoogleTest
+// never hears of: a failed one returns from the test body and the test passes, so the test
+// sources may not use them (tests/base/test_sources_test.cpp checks).
 
 #include <QTest>
 
 namespace tw::test {
 
-// Waits up to five seconds for `condition`, handling events meanwhile.
+// Waits up to `timeoutMs` (five seconds unless given) for `condition`, handling events
+// meanwhile; false when it never held.
 template <typename Condition>
-bool WaitFor(Condition condition) {
-    return QTest::qWaitFor(condition, 5000);
+bool WaitFor(Condition condition, int timeoutMs = 5000) {
+    return QTest::qWaitFor(condition, timeoutMs);
 }
 
 }  // namespace tw::test

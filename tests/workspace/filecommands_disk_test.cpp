@@ -5,10 +5,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/Wait.h"
 #include "tests/workspace/slots_harness.h"
+#include "workspace/DiskWatch.h"
 
 namespace tw {
 namespace {
@@ -109,15 +112,15 @@ TEST(FileCommandsDisk, ChangeOnDiskIsOfferedForReloadingOnce) {
         const QString before = w.Active().Text();
         p.answers << Answer::Yes;
         Rewrite(path, kTheirs);
-        QTRY_COMPARE_WITH_TIMEOUT(p.count("ask"), 1, 10000);
+        ASSERT_TRUE(test::WaitFor([&] { return p.count("ask") == 1; }, 10000));
         const QString question =
-            modified ? TFileCommands::kChangedReloadModified : TFileCommands::kChangedReload;
+            modified ? TDiskWatch::kChangedReloadModified : TDiskWatch::kChangedReload;
         EXPECT_EQ(p.texts("ask"), QStringList{question.arg("page.html")});
         EXPECT_EQ(w.Active().Text(), QString::fromUtf8(kTheirs));
         EXPECT_FALSE(w.Active().IsModified());
         EXPECT_EQ(w.Active().CaretLine(), 1);
         // The program becoming active again looks once more: nothing new to ask.
-        w.Files().CheckFilesOnDisk();
+        w.Files().Watch().CheckFilesOnDisk();
         EXPECT_EQ(p.count("ask"), 1);
         w.Active().Undo();
         EXPECT_EQ(w.Active().Text(), before);
@@ -133,8 +136,8 @@ TEST(FileCommandsDisk, DecliningAReloadIsRemembered) {
     ASSERT_TRUE(w.Files().openfile(path));
     Rewrite(path, kTheirs);
     p.answers << Answer::No;
-    w.Files().CheckFilesOnDisk();
-    w.Files().CheckFilesOnDisk();
+    w.Files().Watch().CheckFilesOnDisk();
+    w.Files().Watch().CheckFilesOnDisk();
     EXPECT_EQ(p.count("ask"), 1);
     EXPECT_EQ(w.Active().Text(), QString::fromUtf8(kMine));
     p.answers << Answer::No;
@@ -143,7 +146,7 @@ TEST(FileCommandsDisk, DecliningAReloadIsRemembered) {
     // Another change is a new question.
     Rewrite(path, kTheirs + "<P>more</P>\n");
     p.answers << Answer::No;
-    w.Files().CheckFilesOnDisk();
+    w.Files().Watch().CheckFilesOnDisk();
     EXPECT_EQ(p.count("ask"), 3);
 }
 
@@ -154,9 +157,9 @@ TEST(FileCommandsDisk, VanishedFileIsReportedOnce) {
     const QString path = w.Write("page.html", kMine);
     ASSERT_TRUE(w.Files().openfile(path));
     ASSERT_TRUE(QFile::remove(path));
-    QTRY_COMPARE_WITH_TIMEOUT(p.count("message"), 1, 10000);
-    EXPECT_EQ(p.texts("message"), QStringList{TFileCommands::kGoneWhileOpen.arg("page.html")});
-    w.Files().CheckFilesOnDisk();
+    ASSERT_TRUE(test::WaitFor([&] { return p.count("message") == 1; }, 10000));
+    EXPECT_EQ(p.texts("message"), QStringList{TDiskWatch::kGoneWhileOpen.arg("page.html")});
+    w.Files().Watch().CheckFilesOnDisk();
     EXPECT_EQ(p.count("message"), 1);
     EXPECT_EQ(w.Active().Text(), QString::fromUtf8(kMine));
     EXPECT_TRUE(w.Active().IsModified());
@@ -169,12 +172,14 @@ TEST(FileCommandsDisk, OwnSavesAskNothing) {
     Workspace w;
     const QString path = w.Write("page.html", kMine);
     ASSERT_TRUE(w.Files().openfile(path));
+    QSignalSpy looked(&w.Files().Watch(), &TDiskWatch::checked);
     for (int i = 0; i < 3; ++i) {
         w.Active().InsertText("more ");
         ASSERT_TRUE(w.Files().SaveDocument());
     }
-    QTest::qWait(400);  // the watcher's news of the program's own writes
-    w.Files().CheckFilesOnDisk();
+    // The watcher's news of the program's own writes has been looked at.
+    ASSERT_TRUE(test::WaitFor([&] { return looked.count() > 0; }, 10000));
+    w.Files().Watch().CheckFilesOnDisk();
     EXPECT_EQ(p.count("ask"), 0);
     EXPECT_EQ(p.count("message"), 0);
 }

@@ -10,12 +10,15 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 
 #include "tests/support/ChildTask.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/Wait.h"
 #include "tests/workspace/slots_harness.h"
+#include "workspace/Recovery.h"
 #include "workspace/RecoveryJournal.h"
 
 namespace tw {
@@ -118,7 +121,7 @@ TEST(RecoveryJournal, WorkComesBackAfterAKill) {
     const QByteArray sjisBytes = "<META charset=\"Shift_JIS\">\r\n<P>\x93\xFA\x96\x7B</P>\r\n";
     const QString sjis = w.Write("sjis.html", sjisBytes);
     auto child = test::StartChildTask("EditAndWaitForTheKill", {utf8, sjis});
-    QTRY_COMPARE_WITH_TIMEOUT(JournalFiles().size(), 3, 30000);
+    ASSERT_TRUE(test::WaitFor([] { return JournalFiles().size() == 3; }, 30000));
 
     // While the other copy runs, its journals are its own.
     w.Files().OfferRecovery();
@@ -166,7 +169,8 @@ TEST(RecoveryJournal, WorkComesBackAfterAKill) {
     w.Slots().SelectSlot(0);
     ASSERT_TRUE(w.Files().SaveDocument());
     EXPECT_EQ(Workspace::Read(utf8), "<HTML>\n<P>caf\xC3\xA9 one</P>\n</HTML>\n");
-    QTRY_COMPARE(JournalFiles().size(), 1);  // the saved ones' journals went
+    // The saved ones' journals went.
+    EXPECT_TRUE(test::WaitFor([] { return JournalFiles().size() == 1; }));
 }
 
 // Discard asks once more; Yes removes the journals, No goes back to the first question.
@@ -177,7 +181,7 @@ TEST(RecoveryJournal, DiscardAsksOnceMore) {
     p.answers << Answer::No << Answer::No << Answer::No << Answer::Yes;
     w.Files().OfferRecovery();
     EXPECT_EQ(p.texts("ask").size(), 4);
-    EXPECT_EQ(p.texts("ask")[1], TFileCommands::kDiscardRecovered);
+    EXPECT_EQ(p.texts("ask")[1], kDiscardRecovered);
     EXPECT_TRUE(JournalFiles().isEmpty());
     EXPECT_EQ(w.Captions(), QStringList{"Untitled"});
 }
@@ -211,6 +215,72 @@ TEST(RecoveryJournal, DamagedJournalsAndMoreThanFour) {
     EXPECT_TRUE(QFileInfo::exists(RecoveryFolder() + "/gone-4.journal"));
 }
 
+// Typing in three bursts into the real view, each followed by a pause longer than the
+// journal's delay, then waiting to be killed. args: the page.
+TW_CHILD_TASK(TypeInBurstsAndWaitForTheKill) {
+    int argc = 1;
+    char name[] = "tagwright";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    TForm1 form;
+    form.show();
+    if (!form.Files()->openfile(args.value(0))) {
+        return 3;
+    }
+    for (const char* burst : {"ab", "cd", "ef"}) {
+        QTest::keyClicks(form.View(), QString::fromLatin1(burst));
+        QTest::qWait(TRecoveryJournal::kDelayMs + 500);  // the user pauses
+    }
+    if (!form.Files()->NewDocument()) {
+        return 4;
+    }
+    for (const char* burst : {"gh", "ij"}) {
+        QTest::keyClicks(form.View(), QString::fromLatin1(burst));
+        QTest::qWait(TRecoveryJournal::kDelayMs + 500);
+    }
+    return QApplication::exec();  // until killed
+}
+
+// The texts the journals in the folder hold, sorted.
+QList<QByteArray> JournalTexts() {
+    QList<QByteArray> texts;
+    for (const QString& name : JournalFiles()) {
+        QFile file(QDir(RecoveryFolder()).filePath(name));
+        if (file.open(QIODevice::ReadOnly)) {
+            if (const auto e = DecodeJournal(file.readAll())) {
+                texts << e->text;
+            }
+        }
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// Everything typed before a kill comes back, not only the first burst after opening: the
+// journal follows every change of a page and of an Untitled document.
+TEST(RecoveryJournal, EveryBurstOfTypingComesBackAfterAKill) {
+    auto& p = test::InstallScriptedPrompts();
+    Workspace w;
+    const QString page = w.Write("page.html", "<P>x</P>\n");
+    auto child = test::StartChildTask("TypeInBurstsAndWaitForTheKill", {page});
+    EXPECT_TRUE(test::WaitFor(
+        [&] {
+            const QList<QByteArray> texts = JournalTexts();
+            return texts == QList<QByteArray>{"abcdef<P>x</P>\n", "ghij"} ||
+                   child->state() == QProcess::NotRunning;
+        },
+        60000))
+        << JournalTexts().join(" | ").constData();
+    ASSERT_EQ(child->state(), QProcess::Running) << child->readAllStandardError().constData();
+    ::kill(pid_t(child->processId()), SIGKILL);
+    ASSERT_TRUE(child->waitForFinished(10000));
+    p.answers << Answer::Yes;  // Restore
+    w.Files().OfferRecovery();
+    EXPECT_EQ(w.Captions(), (QStringList{"page.html", "Untitled"}));
+    EXPECT_EQ(w.Source(0).Text(), "abcdef<P>x</P>\n");
+    EXPECT_EQ(w.Source(1).Text(), "ghij");
+}
+
 // A journal follows the typing: the latest change is in it once the program has been idle a
 // moment, and saving or closing without saving takes it away; a normal exit leaves nothing.
 TEST(RecoveryJournal, JournalsFollowTheDocument) {
@@ -228,11 +298,13 @@ TEST(RecoveryJournal, JournalsFollowTheDocument) {
         return e ? e->text : QByteArray();
     };
     QTest::keyClicks(&w.View(), "ab");
-    QTRY_COMPARE_WITH_TIMEOUT(journalText(), QByteArray("ab<P>x</P>\n"), 10000);
+    EXPECT_TRUE(test::WaitFor([&] { return journalText() == "ab<P>x</P>\n"; }, 10000))
+        << journalText().constData();
     QTest::keyClicks(&w.View(), "c");
-    QTRY_COMPARE_WITH_TIMEOUT(journalText(), QByteArray("abc<P>x</P>\n"), 10000);
+    EXPECT_TRUE(test::WaitFor([&] { return journalText() == "abc<P>x</P>\n"; }, 10000))
+        << journalText().constData();
     ASSERT_TRUE(w.Files().SaveDocument());
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(file), 10000);
+    EXPECT_TRUE(test::WaitFor([&] { return !QFileInfo::exists(file); }, 10000));
 
     QTest::keyClicks(&w.View(), "d");
     w.Files().Journal()->WriteNow();
@@ -284,7 +356,9 @@ TEST(RecoveryJournal, FaultsNeverMakeItWorse) {
         ASSERT_TRUE(disk.Fill());
         w.Active().InsertText(QString(100000, QLatin1Char('x')));
         w.Files().Journal()->WriteNow();
-        QTRY_VERIFY_WITH_TIMEOUT(w.Panel(2).startsWith("Unsaved work could not be kept"), 5000);
+        EXPECT_TRUE(test::WaitFor([&] {
+            return w.Panel(2).startsWith("Unsaved work could not be kept");
+        })) << qPrintable(w.Panel(2));
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const auto e = DecodeJournal(f.readAll());

@@ -1,0 +1,77 @@
+// The tests can fail: no test uses Qt Test's checking macros, which report to QtTest, not to
+// GoogleTest. A failed QTRY_COMPARE or QVERIFY inside a GoogleTest test returns from the test
+// body without a word, and the test passes; tests wait with tw::test::WaitFor inside
+// EXPECT_TRUE or ASSERT_TRUE instead (tests/support/Wait.h).
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "tests/support/SourceScan.h"
+
+namespace tw {
+namespace {
+
+// "file:line: the macro" for each use of a Qt Test checking macro in `source`.
+QStringList QtTestMacros(const QString& file, const QString& source) {
+    static const QRegularExpression macro(QStringLiteral(
+        R"re(\b(QTRY_\w+|QVERIFY\w*|QCOMPARE\w*|QFAIL|QSKIP|QEXPECT_FAIL|QFETCH\w*|QTEST\w*)\s*\()re"));
+    const QString code = test::WithoutComments(source);
+    QStringList found;
+    for (auto it = macro.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        found << QStringLiteral("%1:%2: %3 reports to QtTest, not to GoogleTest")
+                     .arg(file)
+                     .arg(test::LineAt(code, m.capturedStart()))
+                     .arg(m.captured(1));
+    }
+    return found;
+}
+
+// The check finds the macros in code, and only there.
+TEST(TestSources, TheCheckFindsQtTestMacrosInCodeOnly) {
+    const struct {
+        const char* source;
+        bool found;
+    } cases[] = {
+        {"QTRY_COMPARE(a, b);", true},
+        {"QTRY_VERIFY_WITH_TIMEOUT(!x, 10000);", true},
+        {"  QCOMPARE (a, b);", true},
+        {"QVERIFY(ok);", true},
+        {"QVERIFY2(ok, \"why\");", true},
+        {"QFAIL(\"no\");", true},
+        {"QSKIP(\"later\");", true},
+        {"QFETCH(int, n);", true},
+        {"if (x) {\n    QTRY_COMPARE(a, 1);\n}", true},
+        {"EXPECT_TRUE(test::WaitFor([&] { return a == 1; }));", false},
+        {"QTest::qWaitFor([&] { return ok; });", false},
+        {"QTest::keyClicks(&view, \"ab\");", false},
+        {"// QTRY_COMPARE(a, b) returns silently", false},
+        {"/* QVERIFY(x); */", false},
+        {"const char* s = \"QCOMPARE(a, b)\";", false},
+        {"MY_QVERIFY(x);", false},
+    };
+    for (const auto& c : cases) {
+        const QStringList found =
+            QtTestMacros(QStringLiteral("x.cpp"), QString::fromUtf8(c.source));
+        EXPECT_EQ(!found.isEmpty(), c.found) << c.source;
+    }
+    EXPECT_EQ(QtTestMacros("t.cpp", "int a;\n\n  QCOMPARE(a, 1);"),
+              QStringList{"t.cpp:3: QCOMPARE reports to QtTest, not to GoogleTest"});
+}
+
+// No test or benchmark uses them.
+TEST(TestSources, NoTestUsesQtTestMacros) {
+    const QHash<QString, QString> sources =
+        test::ReadSources(QStringLiteral(TW_SOURCE_DIR), {"tests", "bench"}, {"*.cpp", "*.h"});
+    ASSERT_TRUE(sources.contains("tests/base/test_sources_test.cpp"));  // the tests were read
+    QStringList found;
+    for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
+        found << QtTestMacros(it.key(), it.value());
+    }
+    found.sort();
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace tw
