@@ -5,10 +5,10 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "workspace/DocumentSlots.h"
-#include "workspace/FileCommands.h"
-#include "workspace/StatusBarHelper.h"
-#include "workspace/TextCodec.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/editor/StatusBarHelper.h"
+#include "workspace/files/TextCodec.h"
 
 namespace tw {
 

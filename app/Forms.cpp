@@ -34,7 +34,7 @@
 #include "prefs/frmAbout_Unit.h"
 #include "tools/ClipboardHistory.h"
 #include "tools/Unit_frmClipbrd.h"
-#include "workspace/DocumentSlots.h"
+#include "workspace/documents/DocumentSlots.h"
 
 namespace tw {
 

@@ -6,10 +6,10 @@
 
 #include "app/Unit1.h"
 #include "settings/EditorAssist.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/FindingMarkers.h"
-#include "workspace/StatusBarHelper.h"
-#include "workspace/TagAssist.h"
+#include "workspace/assist/FindingMarkers.h"
+#include "workspace/assist/TagAssist.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/editor/StatusBarHelper.h"
 
 namespace tw {
 

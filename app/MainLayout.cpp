@@ -12,9 +12,9 @@
 
 #include "app/Unit1.h"
 #include "markup/TagToolbar.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FilePane.h"
-#include "workspace/StatusBarHelper.h"
+#include "workspace/editor/EditorAdapter.h"
+#include "workspace/editor/StatusBarHelper.h"
+#include "workspace/filepane/FilePane.h"
 
 namespace tw {
 

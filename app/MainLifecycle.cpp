@@ -25,9 +25,9 @@
 #include "settings/SettingKeys.h"
 #include "settings/ini_proc.h"
 #include "tools/HttpClient.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FileCommands.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

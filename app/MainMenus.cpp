@@ -16,7 +16,7 @@
 #include "app/Unit1.h"
 #include "base/LazyIcon.h"
 #include "base/PlainText.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

@@ -9,9 +9,9 @@
 
 #include "base/PlainText.h"
 #include "base/Prompts.h"
-#include "workspace/FileCommands.h"
-#include "workspace/RecentFiles.h"
-#include "workspace/StatusBarHelper.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/documents/RecentFiles.h"
+#include "workspace/editor/StatusBarHelper.h"
 
 namespace tw {
 

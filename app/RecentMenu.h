@@ -1,6 +1,6 @@
 #pragma once
-// The File menu's "&ReOpen" submenu: the recent files list (workspace/RecentFiles.h) as menu
-// items, newest first, each with its number as the accelerator and its full path as the hint,
+// The File menu's "&ReOpen" submenu: the recent files list (workspace/documents/RecentFiles.h) as
+// menu items, newest first, each with its number as the accelerator and its full path as the hint,
 // then "Clear List". The list is read again whenever the File menu opens, so that files
 // another running copy used show up too; it is disabled while empty. Choosing an item opens
 // the file as Open does; a file that no longer exists is reported and dropped from the list.

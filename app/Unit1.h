@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "workspace/Documents.h"
+#include "workspace/documents/Documents.h"
 
 class QAction;
 class QLabel;

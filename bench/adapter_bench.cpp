@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "bench/BenchPages.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace {
 

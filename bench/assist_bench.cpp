@@ -18,10 +18,10 @@
 
 #include "bench/BenchPages.h"
 #include "tools/HtmlValidation.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FindingMarkers.h"
-#include "workspace/TagAssist.h"
-#include "workspace/TagScan.h"
+#include "workspace/assist/FindingMarkers.h"
+#include "workspace/assist/TagAssist.h"
+#include "workspace/assist/TagScan.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace {
 

@@ -35,12 +35,12 @@
 #include "app/Unit1.h"
 #include "base/Prompts.h"
 #include "settings/ini_proc.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FileCommands.h"
-#include "workspace/RecoveryJournal.h"
-#include "workspace/SyntaxParsers.h"
-#include "workspace/TextCodec.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/documents/RecoveryJournal.h"
+#include "workspace/editor/EditorAdapter.h"
+#include "workspace/editor/SyntaxParsers.h"
+#include "workspace/files/TextCodec.h"
 
 namespace {
 

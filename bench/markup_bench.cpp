@@ -24,7 +24,7 @@
 
 #include "markup/InsertMarkup.h"
 #include "markup/TagToolbar.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace {
 

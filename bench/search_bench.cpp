@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "base/Prompts.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-#include "workspace/TextCodec.h"
+#include "workspace/files/TextCodec.h"
 
 namespace {
 

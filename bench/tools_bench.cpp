@@ -32,8 +32,8 @@
 #include "tools/ClipboardHistory.h"
 #include "tools/HtmlCheck.h"
 #include "tools/HtmlValidation.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FileCommands.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace {
 

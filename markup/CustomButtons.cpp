@@ -11,7 +11,7 @@
 #include "markup/Unit_frmCBtn.h"
 #include "settings/SettingKeys.h"
 #include "settings/ini_proc.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

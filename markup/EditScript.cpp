@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "markup/MarkupCase.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

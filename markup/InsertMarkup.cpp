@@ -1,7 +1,7 @@
 #include "markup/InsertMarkup.h"
 
 #include "markup/MarkupCase.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "workspace/FileCommands.h"
+#include "workspace/documents/FileCommands.h"
 
 namespace tw {
 

@@ -4,8 +4,8 @@
 
 #include "base/Prompts.h"
 #include "markup/MarkupCase.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/EditorCommands.h"
+#include "workspace/documents/EditorCommands.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

@@ -4,7 +4,7 @@
 #include <QShowEvent>
 
 #include "base/Prompts.h"
-#include "workspace/Documents.h"
+#include "workspace/documents/Documents.h"
 
 namespace tw {
 

@@ -16,7 +16,7 @@
 #include "markup/ColorText.h"
 #include "markup/FixedButtons.h"
 #include "markup/InsertMarkup.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 // The icons live in a resource file of the program's static library; nothing else refers
 // to it, so it is registered here, outside any namespace as Qt asks.

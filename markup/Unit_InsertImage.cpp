@@ -16,7 +16,7 @@
 #include "markup/UpDown.h"
 #include "pictures/PictureLoader.h"
 #include "ui_Unit_InsertImage.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

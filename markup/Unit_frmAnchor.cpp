@@ -10,7 +10,7 @@
 #include "markup/RelativePath.h"
 #include "markup/TagMarkup.h"
 #include "ui_Unit_frmAnchor.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

@@ -8,7 +8,7 @@
 #include "markup/CharacterList.h"
 #include "markup/InsertMarkup.h"
 #include "ui_Unit_frmCharCodes.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

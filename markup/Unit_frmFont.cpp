@@ -9,7 +9,7 @@
 #include "markup/InsertMarkup.h"
 #include "markup/TagMarkup.h"
 #include "ui_Unit_frmFont.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

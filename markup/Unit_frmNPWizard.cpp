@@ -5,7 +5,7 @@
 
 #include "markup/ColorEdit.h"
 #include "ui_Unit_frmNPWizard.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

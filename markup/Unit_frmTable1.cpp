@@ -13,7 +13,7 @@
 #include "markup/RelativePath.h"
 #include "markup/UpDown.h"
 #include "ui_Unit_frmTable1.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

@@ -13,7 +13,7 @@
 #include "settings/SettingKeys.h"
 #include "settings/ini_proc.h"
 #include "ui_Unit_frmPref.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

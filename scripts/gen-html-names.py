@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes workspace/HtmlNamesTable.inc, the element and attribute names that completion offers.
+"""Writes workspace/assist/HtmlNamesTable.inc: the element and attribute names completion offers.
 
 The names come from the HTML data set that Visual Studio Code's HTML support is built from,
 the npm package @vscode/web-custom-data (MIT licence, Microsoft), which follows the current
@@ -19,7 +19,7 @@ import tarfile
 import tempfile
 
 PACKAGE = "@vscode/web-custom-data"
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "workspace",
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "workspace", "assist",
                    "HtmlNamesTable.inc")
 REL_VALUES = ["alternate", "author", "bookmark", "canonical", "dns-prefetch", "external",
               "help", "icon", "license", "manifest", "modulepreload", "next", "nofollow",

@@ -24,9 +24,9 @@ inline const QString kStartupDir = QStringLiteral("startupdir");  // the file pa
 // Documents.
 inline const QString kRecovery = QStringLiteral("recovery");            // "n": no recovery journals
 inline const QString kReopenSession = QStringLiteral("reopensession");  // "y": last session back
-// The recent files are "ReOpen1".."ReOpen10" (workspace/RecentFiles.h); the last session's
-// documents "Session1".."Session4" with "Session1Line"... and "SessionActive"
-// (workspace/Session.h).
+// The recent files are "ReOpen1".."ReOpen10" (workspace/documents/RecentFiles.h); the last
+// session's documents "Session1".."Session4" with "Session1Line"... and "SessionActive"
+// (workspace/documents/Session.h).
 // The connection of the version check.
 inline const QString kTimeout = QStringLiteral("Timeout");    // milliseconds
 inline const QString kProxyUse = QStringLiteral("ProxyUse");  // "y" or "n"

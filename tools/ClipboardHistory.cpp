@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

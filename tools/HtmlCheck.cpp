@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "base/Prompts.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FindingMarkers.h"
+#include "workspace/assist/FindingMarkers.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "workspace/FindingMarkers.h"
+#include "workspace/assist/FindingMarkers.h"
 
 namespace tw {
 

@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 #include "tools/ClipboardHistory.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/EditorCommands.h"
-#include "workspace/SearchDialogs.h"
+#include "workspace/documents/EditorCommands.h"
+#include "workspace/documents/SearchDialogs.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 

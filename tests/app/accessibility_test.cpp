@@ -20,9 +20,9 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/Wait.h"
 #include "tools/Unit_frmClipbrd.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FilePane.h"
-#include "workspace/FilePaneModels.h"
+#include "workspace/editor/EditorAdapter.h"
+#include "workspace/filepane/FilePane.h"
+#include "workspace/filepane/FilePaneModels.h"
 
 namespace tw::test {
 namespace {

@@ -25,11 +25,11 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/Wait.h"
 #include "tests/workspace/adapter_fixture.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/EditorCommands.h"
-#include "workspace/SearchDialogs.h"
-#include "workspace/StatusBarHelper.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/EditorCommands.h"
+#include "workspace/documents/SearchDialogs.h"
+#include "workspace/editor/EditorAdapter.h"
+#include "workspace/editor/StatusBarHelper.h"
 
 namespace tw::test {
 namespace {

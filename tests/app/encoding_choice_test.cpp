@@ -11,11 +11,11 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestFiles.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FileCommands.h"
-#include "workspace/StatusBarHelper.h"
-#include "workspace/TextCodec.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/editor/EditorAdapter.h"
+#include "workspace/editor/StatusBarHelper.h"
+#include "workspace/files/TextCodec.h"
 
 namespace tw {
 namespace {

@@ -19,11 +19,11 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/Wait.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FileCommands.h"
-#include "workspace/FilePane.h"
-#include "workspace/FilePaneModels.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/editor/EditorAdapter.h"
+#include "workspace/filepane/FilePane.h"
+#include "workspace/filepane/FilePaneModels.h"
 
 namespace tw::test {
 namespace {

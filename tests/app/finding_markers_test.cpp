@@ -23,11 +23,11 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/Wait.h"
 #include "tools/HtmlCheck.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FileCommands.h"
-#include "workspace/FindingMarkers.h"
-#include "workspace/StatusBarHelper.h"
+#include "workspace/assist/FindingMarkers.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/editor/EditorAdapter.h"
+#include "workspace/editor/StatusBarHelper.h"
 
 namespace tw {
 namespace {

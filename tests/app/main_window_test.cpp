@@ -25,10 +25,10 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/Wait.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FileCommands.h"
-#include "workspace/StatusBarHelper.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/editor/EditorAdapter.h"
+#include "workspace/editor/StatusBarHelper.h"
 
 namespace tw {
 namespace {

@@ -12,9 +12,9 @@
 #include "markup/TagToolbar.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompts.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FileCommands.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 namespace {

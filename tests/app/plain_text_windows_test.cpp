@@ -22,9 +22,9 @@
 #include "tests/tools/LocalHttpServer.h"
 #include "tools/HttpClient.h"
 #include "tools/VersionCheck.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/FileCommands.h"
-#include "workspace/StatusBarHelper.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/editor/StatusBarHelper.h"
 
 namespace tw {
 namespace {

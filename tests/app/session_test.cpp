@@ -8,10 +8,10 @@
 #include "settings/ini_proc.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompts.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FileCommands.h"
-#include "workspace/Session.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/documents/Session.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 namespace {

@@ -18,11 +18,11 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/Wait.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FileCommands.h"
-#include "workspace/FilePane.h"
-#include "workspace/RecoveryJournal.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/documents/RecoveryJournal.h"
+#include "workspace/editor/EditorAdapter.h"
+#include "workspace/filepane/FilePane.h"
 
 namespace tw {
 namespace {

@@ -10,10 +10,10 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/Wait.h"
 #include "tests/workspace/adapter_fixture.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/StatusBarHelper.h"
-#include "workspace/TagAssist.h"
+#include "workspace/assist/TagAssist.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/editor/EditorAdapter.h"
+#include "workspace/editor/StatusBarHelper.h"
 
 namespace tw {
 namespace {

@@ -29,10 +29,10 @@
 #include "tools/ShellOpen.h"
 #include "tools/Unit_frmClipbrd.h"
 #include "tools/VersionCheck.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FileCommands.h"
-#include "workspace/StatusBarHelper.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/editor/EditorAdapter.h"
+#include "workspace/editor/StatusBarHelper.h"
 
 namespace tw {
 namespace {

@@ -25,7 +25,7 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tools/HtmlCheck.h"
 #include "tools/HtmlValidation.h"
-#include "workspace/FileCommands.h"
+#include "workspace/documents/FileCommands.h"
 
 namespace tw {
 namespace {

@@ -18,7 +18,7 @@
 #include "markup/Unit_frmCBtn.h"
 #include "settings/ini_proc.h"
 #include "tests/support/ScriptedPrompts.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 namespace {

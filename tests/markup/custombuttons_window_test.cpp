@@ -15,7 +15,7 @@
 #include "app/Unit1.h"
 #include "markup/TagToolbar.h"
 #include "tests/support/ScriptedPrompts.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 namespace {

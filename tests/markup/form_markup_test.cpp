@@ -13,7 +13,7 @@
 #include "markup/PageTemplate.h"
 #include "markup/TagTreeData.h"
 #include "tests/markup/tagtoolbar_fixture.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 namespace {

@@ -14,7 +14,7 @@
 #include "markup/TagToolbar.h"
 #include "markup/Unit_frmCBtn.h"
 #include "tests/support/ScriptedPrompts.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "markup/TagToolbar.h"
 #include "tests/support/Wait.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw::test {
 

@@ -14,7 +14,7 @@
 #include "markup/TagToolbar.h"
 #include "tests/markup/fixedbuttons_cases.h"
 #include "tests/markup/tagtoolbar_fixture.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw::test {
 namespace {

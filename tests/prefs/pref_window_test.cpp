@@ -20,8 +20,8 @@
 #include "prefs/BackColorBox.h"
 #include "tests/prefs/prefs_fixture.h"
 #include "tests/support/ScriptedPrompts.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FileCommands.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "tests/prefs/prefs_fixture.h"
 #include "tests/support/ScriptedPrompts.h"
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 #include <Qsci/qsciscintillabase.h>
 

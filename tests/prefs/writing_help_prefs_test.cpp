@@ -10,10 +10,10 @@
 #include "settings/EditorAssist.h"
 #include "tests/prefs/prefs_fixture.h"
 #include "tests/support/ScriptedPrompts.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FindingMarkers.h"
-#include "workspace/TagAssist.h"
+#include "workspace/assist/FindingMarkers.h"
+#include "workspace/assist/TagAssist.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 namespace {

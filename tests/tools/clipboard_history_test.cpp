@@ -13,8 +13,8 @@
 #include "tests/support/Wait.h"
 #include "tools/ClipboardHistory.h"
 #include "tools/Unit_frmClipbrd.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/SearchDialogs.h"
+#include "workspace/documents/SearchDialogs.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
 namespace {

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw::test {
 

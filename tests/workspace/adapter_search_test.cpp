@@ -2,8 +2,8 @@
 // and on a hidden buffer. The search answers; only TellSearchOutcome shows a box.
 #include <gtest/gtest.h>
 
-#include "workspace/EditorCommands.h"
-#include "workspace/TextSearch.h"
+#include "workspace/documents/EditorCommands.h"
+#include "workspace/editor/TextSearch.h"
 
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/workspace/adapter_fixture.h"

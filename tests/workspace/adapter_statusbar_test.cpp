@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "tests/workspace/adapter_fixture.h"
-#include "workspace/StatusBarHelper.h"
+#include "workspace/editor/StatusBarHelper.h"
 
 namespace tw::test {
 namespace {

@@ -1,7 +1,7 @@
 // Reading a file in the encoding the user names, and the line-break rewrite a save can make.
 #include <gtest/gtest.h>
 
-#include "workspace/TextCodec.h"
+#include "workspace/files/TextCodec.h"
 
 namespace tw {
 namespace {

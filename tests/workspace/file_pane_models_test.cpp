@@ -18,7 +18,7 @@
 
 #include "tests/support/ChildTask.h"
 #include "tests/support/Wait.h"
-#include "workspace/FilePaneModels.h"
+#include "workspace/filepane/FilePaneModels.h"
 
 namespace tw {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <new>
 
-#include "workspace/FileReader.h"
+#include "workspace/files/FileReader.h"
 
 namespace tw {
 namespace {

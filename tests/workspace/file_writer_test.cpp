@@ -19,7 +19,7 @@
 
 #include "tests/support/ChildTask.h"
 #include "tests/support/Mounts.h"
-#include "workspace/FileWriter.h"
+#include "workspace/files/FileWriter.h"
 
 namespace tw {
 namespace {

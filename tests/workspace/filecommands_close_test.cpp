@@ -7,7 +7,7 @@
 
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/workspace/slots_harness.h"
-#include "workspace/SyntaxParsers.h"
+#include "workspace/editor/SyntaxParsers.h"
 
 namespace tw {
 namespace {

@@ -11,7 +11,7 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/Wait.h"
 #include "tests/workspace/slots_harness.h"
-#include "workspace/DiskWatch.h"
+#include "workspace/documents/DiskWatch.h"
 
 namespace tw {
 namespace {

@@ -18,8 +18,8 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/Wait.h"
 #include "tests/workspace/slots_harness.h"
-#include "workspace/Recovery.h"
-#include "workspace/RecoveryJournal.h"
+#include "workspace/documents/Recovery.h"
+#include "workspace/documents/RecoveryJournal.h"
 
 namespace tw {
 namespace {

@@ -12,7 +12,7 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/workspace/adapter_fixture.h"
 #include "tests/workspace/search_settings.h"
-#include "workspace/SearchDialogs.h"
+#include "workspace/documents/SearchDialogs.h"
 
 namespace tw::test {
 namespace {

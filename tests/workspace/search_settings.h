@@ -1,7 +1,7 @@
 #pragma once
 // Search settings written out in one call, for the tables of search cases.
 
-#include "workspace/EditorAdapter.h"
+#include "workspace/editor/EditorAdapter.h"
 
 namespace tw::test {
 

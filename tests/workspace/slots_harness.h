@@ -18,10 +18,10 @@
 #include <stdexcept>
 
 #include "app/Unit1.h"
-#include "workspace/DocumentSlots.h"
-#include "workspace/EditorAdapter.h"
-#include "workspace/FileCommands.h"
-#include "workspace/StatusBarHelper.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/FileCommands.h"
+#include "workspace/editor/EditorAdapter.h"
+#include "workspace/editor/StatusBarHelper.h"
 
 // Readable texts in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) {

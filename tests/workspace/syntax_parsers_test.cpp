@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "workspace/SyntaxParsers.h"
+#include "workspace/editor/SyntaxParsers.h"
 
 namespace tw {
 namespace {

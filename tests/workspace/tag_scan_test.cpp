@@ -2,7 +2,7 @@
 // offers where, and the tag that matches the one at the caret. Plain functions, tables of cases.
 #include <gtest/gtest.h>
 
-#include "workspace/TagScan.h"
+#include "workspace/assist/TagScan.h"
 
 namespace tw {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "workspace/TextCodec.h"
+#include "workspace/files/TextCodec.h"
 
 namespace tw {
 namespace {

@@ -1,0 +1,57 @@
+#pragma once
+// Watching the files of the open documents for other programs' changes: a file another program
+// changed is offered for reloading, once per change, and a file that vanished is reported
+// once. The watch follows the documents as the slots announce them: a file a document holds
+// (opened, saved, reloaded, restored) is watched, and one no open document holds any more is
+// let go.
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+#include "workspace/files/FileReader.h"
+
+class QFileSystemWatcher;
+class QTimer;
+
+namespace tw {
+
+class TDocumentSlots;
+
+class TDiskWatch : public QObject {
+    Q_OBJECT
+  public:
+    explicit TDiskWatch(TDocumentSlots& documents, QObject* parent = nullptr);
+
+    // Looks at the files of the open documents again (the watcher, after a writer has had a
+    // moment to finish, and the program becoming active again call it).
+    void CheckFilesOnDisk();
+
+    // The paths watched now.
+    QStringList Watched() const;
+
+    // The questions and notices ("%1": the file's name).
+    static const QString kChangedReload;
+    static const QString kChangedReloadModified;
+    static const QString kGoneWhileOpen;
+
+  signals:
+    // A look at the files is over (every question it asked has been answered).
+    void checked();
+
+  private:
+    void watch(const QString& path);
+    void forgetUnheld(const QString& path);
+    void fileChanged(const QString& path);
+    void reload(const QString& path);
+    TDocumentSlots& slots_;
+    QFileSystemWatcher* watcher_ = nullptr;  // made when the first file is held
+    QTimer* settle_ = nullptr;               // lets a writer finish before the files are looked at
+    // For each file, the state on disk the user was last told about (nothing: gone).
+    QHash<QString, std::optional<FileIdentity>> told_;
+    bool checking_ = false;
+};
+
+}  // namespace tw

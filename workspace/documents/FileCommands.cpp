@@ -1,0 +1,424 @@
+#include "workspace/documents/FileCommands.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopedValueRollback>
+
+#include <cerrno>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/BusyCursor.h"
+#include "base/Prompts.h"
+#include "settings/SettingKeys.h"
+#include "settings/ini_proc.h"
+#include "workspace/documents/DiskWatch.h"
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/Documents.h"
+#include "workspace/documents/Recovery.h"
+#include "workspace/documents/RecoveryJournal.h"
+#include "workspace/editor/EditorAdapter.h"
+#include "workspace/editor/StatusBarHelper.h"
+#include "workspace/editor/SyntaxParsers.h"
+#include "workspace/files/FileWriter.h"
+#include "workspace/files/TextCodec.h"
+
+namespace tw {
+
+const QString TFileCommands::kFourDocuments = QStringLiteral(
+    "Sorry, you can currently only open 4 documents at once.  Please close one to open a new "
+    "one.");
+const QString TFileCommands::kSaveYourChanges = QStringLiteral("Do you want to save your changes?");
+const QString TFileCommands::kOverwrite =
+    QStringLiteral("This file exists!  Do you want to over-write it?");
+const QString TFileCommands::kChangedBeforeSave = QStringLiteral(
+    "\"%1\" was changed by another program since you opened it. Replace it with your version?");
+const QString TFileCommands::kGoneBeforeSave = QStringLiteral(
+    "\"%1\" was deleted or moved by another program since you opened it. Save it again?");
+
+namespace {
+
+const QString kNotSaved = QStringLiteral("File not saved...");
+
+QString FileNameOnly(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+// The text read goes straight into a slot's buffer.
+class BufferSink : public TextSink {
+  public:
+    explicit BufferSink(TMemoSource& buffer) : buffer_(buffer) {}
+    void Begin(qsizetype size, LineBreak newBreaks, bool longLines) override {
+        expected_ = size;
+        buffer_.BeginLoad(size, newBreaks, longLines);
+    }
+    void Append(QByteArrayView bytes) override { buffer_.AppendLoaded(bytes); }
+    bool End() override {
+        buffer_.EndLoad();
+        // The editor drops what it has no memory for: the text must all be there.
+        return buffer_.Utf8View().size() == expected_;
+    }
+    void Discard() override { buffer_.LoadUtf8(QByteArray(), LineBreak::LF); }
+
+  private:
+    TMemoSource& buffer_;
+    qsizetype expected_ = 0;
+};
+
+}  // namespace
+
+QString DescribeReadError(const QString& path, const ReadError& error) {
+    switch (error.kind) {
+        case ReadError::Kind::CannotOpen:
+            return QStringLiteral("Cannot open \"%1\": %2.")
+                .arg(path, qt_error_string(error.systemError));
+        case ReadError::Kind::NotAFile:
+            return QStringLiteral("Cannot open \"%1\": %2.").arg(path, error.what);
+        case ReadError::Kind::TooLarge:
+            return QStringLiteral(
+                       "Cannot open \"%1\": it is %2 bytes long, and files larger than "
+                       "1 GiB (%3 bytes) cannot be edited.")
+                .arg(path)
+                .arg(error.size)
+                .arg(kLargestFile);
+        case ReadError::Kind::TextTooLarge:
+            return QStringLiteral(
+                       "Cannot open \"%1\": its text takes %2 bytes in the editor, "
+                       "more than the %3 it can hold.")
+                .arg(path)
+                .arg(error.size)
+                .arg(kLargestText);
+        case ReadError::Kind::CannotRead:
+            return QStringLiteral("Cannot read \"%1\": %2.")
+                .arg(path, qt_error_string(error.systemError));
+        case ReadError::Kind::NotInEncoding:
+            return QStringLiteral(
+                       "\"%1\" does not read as %2: its bytes are not text in that encoding, or "
+                       "would not be written back the same. The document stays as it was.")
+                .arg(path, error.what);
+        case ReadError::Kind::OutOfMemory:
+            break;
+    }
+    return QStringLiteral("There is not enough memory to open \"%1\".").arg(path);
+}
+
+TFileCommands::TFileCommands(TDocumentSlots& documents, QObject* parent)
+    : QObject(parent), slots_(documents), watch_(new TDiskWatch(documents, this)) {
+    if (ReadSetting(kSettingsSection, setting::kRecovery) != QLatin1String("n")) {
+        journal_ = new TRecoveryJournal(slots_, RecoveryFolder(), this);
+        // Editing goes on without the journal; the user hears of it once.
+        connect(journal_, &TRecoveryJournal::problem, this, [this](const QString& text) {
+            slots_.StatusBar().SetPanelText(kMessagePanel, text);
+        });
+    }
+}
+
+FileDialogSpec TFileCommands::OpenDialogSpec() {
+    FileDialogSpec spec;
+    spec.title = QStringLiteral("Open Document");
+    spec.defaultSuffix = QStringLiteral("html");
+    spec.filter = QStringLiteral(
+        "HTML Documents|*.htm;*.html|Active Server Pages|*.asp|Javascript Files|*.js|SQL "
+        "Files|*.sql|Text Files|*.txt|All Files|*.*");
+    return spec;
+}
+
+FileDialogSpec TFileCommands::SaveDialogSpec() {
+    FileDialogSpec spec;
+    spec.title = QStringLiteral("Save Document");
+    spec.defaultSuffix = QStringLiteral("html");
+    spec.filter = QStringLiteral(
+        "HTML Documents|*.htm;*.html|Active Server Pages|*.asp|Text Files|*.txt|All "
+        "Files|*.*");
+    return spec;
+}
+
+bool TFileCommands::NewDocument() {
+    if (slots_.OpenNewDocument() < 0) {
+        Prompts::get().message(kFourDocuments);
+        return false;
+    }
+    return true;
+}
+
+void TFileCommands::Open() {
+    const QString path = Prompts::get().openFile(OpenDialogSpec());
+    if (!path.isEmpty()) {
+        openfile(path);
+    }
+}
+
+bool TFileCommands::openfile(const QString& path) {
+    if (slots_.TabCount() >= TDocumentSlots::kSlots) {
+        Prompts::get().message(kFourDocuments);
+        return false;
+    }
+    NewDocument();
+    // The colouring rules are set while the buffer is still empty: setting them on a loaded
+    // buffer would colour the whole text at once instead of only what is shown.
+    const int slot = slots_.ActiveTab();
+    const SyntaxParser previous = slots_.Source(slot)->Parser();
+    slots_.SetSlotParser(slot, ParserForExtension(path));
+    if (!LoadIntoActiveSlot(path)) {
+        // After a failed read the new empty tab stays open, with the rules it had.
+        slots_.SetSlotParser(slot, previous);
+        return false;
+    }
+    if (!quiet_) {
+        emit fileUsed(path);
+    }
+    return true;
+}
+
+bool TFileCommands::LoadIntoActiveSlot(const QString& path) {
+    const int slot = slots_.ActiveTab();
+    BufferSink sink(*slots_.Source(slot));
+    ReadResult read;
+    {
+        // The busy cursor is gone again before an error is shown.
+        const BusyCursor busy;
+        read = ReadTextFile(path, sink);
+    }
+    if (!read.ok()) {
+        Prompts::get().error(DescribeReadError(path, *read.error));
+        return false;
+    }
+    slots_.HoldFile(slot, path, read.encoding, read.identity);
+    return true;
+}
+
+bool TFileCommands::MayReplace(int slot, const QString& path) {
+    const TDocument& document = slots_.Document(slot);
+    if (document.Path() != path || !document.OnDisk()) {
+        return true;  // a new file, or one the user chose to write over
+    }
+    const std::optional<FileIdentity> now = IdentityOf(path);
+    if (now == document.OnDisk()) {
+        return true;
+    }
+    const QString& question = now ? kChangedBeforeSave : kGoneBeforeSave;
+    return Prompts::get().ask(question.arg(FileNameOnly(path)), Buttons::YesNo, BoxKind::Warning) ==
+           Answer::Yes;
+}
+
+bool TFileCommands::WriteSlot(int slot, const QString& path) {
+    return WriteSlot(slot, path, slots_.Encoding(slot), std::nullopt);
+}
+
+bool TFileCommands::WriteSlot(int slot, const QString& path, const TextEncoding& encoding,
+                              std::optional<LineBreak> lineBreaks) {
+    if (!MayReplace(slot, path)) {
+        return false;
+    }
+    WriteResult written;
+    const QString failure = [&]() -> QString {
+        const BusyCursor busy;
+        // A UTF-8 file is written straight from the editor's buffer (nothing changes it until
+        // the save is done); other encodings are converted first, and a character the
+        // encoding cannot hold stops the save before the file is touched. Line breaks the
+        // user chose to change are changed in a copy: the buffer follows once the file is
+        // written.
+        const bool utf8 = encoding.kind == TextEncoding::Kind::Utf8 ||
+                          encoding.kind == TextEncoding::Kind::Utf8Bom;
+        const QByteArray rebroken =
+            lineBreaks ? WithLineBreaks(slots_.Source(slot)->Utf8(), *lineBreaks) : QByteArray();
+        QByteArray converted;
+        if (!utf8) {
+            try {
+                converted =
+                    EncodeFileBytes(lineBreaks ? rebroken : slots_.Source(slot)->Utf8(), encoding);
+            } catch (const EncodeError& e) {
+                // The caret goes to the character, so that the user can replace it.
+                if (e.line >= 0) {
+                    slots_.Source(slot)->SetCaret(e.line, e.column);
+                }
+                return QStringLiteral("Cannot save \"%1\" in its encoding %2: %3")
+                    .arg(path, encoding.Describe(), QString::fromUtf8(e.what()));
+            }
+        }
+        QList<QByteArrayView> pieces;
+        if (encoding.kind == TextEncoding::Kind::Utf8Bom) {
+            pieces << QByteArrayView("\xEF\xBB\xBF", 3);
+        }
+        pieces << (!utf8        ? QByteArrayView(converted)
+                   : lineBreaks ? QByteArrayView(rebroken)
+                                : slots_.Source(slot)->Utf8View());
+        written = WriteFileBytes(path, pieces);
+        if (!written.ok()) {
+            return QStringLiteral("Cannot save \"%1\": %2.")
+                .arg(path, DescribeWriteError(*written.error));
+        }
+        return {};
+    }();
+    if (!failure.isEmpty()) {
+        Prompts::get().error(failure);
+        return false;
+    }
+    if (lineBreaks) {
+        slots_.Source(slot)->ConvertLineBreaks(*lineBreaks);
+    }
+    // The slot now holds this file as it is on disk.
+    slots_.HoldFile(slot, path, encoding, written.identity);
+    return true;
+}
+
+bool TFileCommands::confirm_save() {
+    TMemoSource* source = slots_.ActiveSource();
+    if (!source || !source->IsModified()) {
+        return true;
+    }
+    if (Prompts::get().ask(kSaveYourChanges, Buttons::YesNo) == Answer::Yes) {
+        return SaveDocument();
+    }
+    return true;
+}
+
+bool TFileCommands::SaveDocument() {
+    const int slot = slots_.ActiveTab();
+    if (IsUnusableFileName(slots_.ActiveFileName()) || !slots_.Document(slot).HasFile()) {
+        return SaveDocumentAs();
+    }
+    TStatusBar& status = slots_.StatusBar();
+    status.SetPanelText(kMessagePanel, QStringLiteral("Saving file..."));
+    const QString path = slots_.TabHints()[slot];
+    if (!WriteSlot(slot, path)) {
+        status.SetPanelText(kMessagePanel, kNotSaved);
+        return false;
+    }
+    status.SetPanelText(kMessagePanel, FileNameOnly(path) + QStringLiteral(" saved..."));
+    emit fileUsed(path);
+    return true;
+}
+
+bool TFileCommands::SaveDocumentAs() {
+    TStatusBar& status = slots_.StatusBar();
+    QString path;
+    const int slot = slots_.ActiveTab();
+    SaveFormat format = SaveFormatOf(slots_.Document(slot));
+    for (;;) {
+        // The encoding, line break and byte-order mark to save in: the document's own first.
+        const SaveChoice answer =
+            Prompts::get().saveFileWithChoices(SaveDialogSpec(), SaveFormatChoices(format));
+        path = answer.path;
+        format = SaveFormatFromChoices(answer.chosen, format);
+        if (path.isEmpty()) {
+            status.SetPanelText(kMessagePanel, kNotSaved);
+            return false;
+        }
+        if (!QFileInfo::exists(path)) {
+            break;
+        }
+        Prompts::get().beep();
+        if (Prompts::get().ask(kOverwrite, Buttons::YesNo) == Answer::Yes) {
+            break;
+        }
+    }
+    const QString name = FileNameOnly(path);
+    status.SetPanelText(kMessagePanel, QStringLiteral("Saving ") + name + QStringLiteral("..."));
+    const TDocument& document = slots_.Document(slot);
+    const std::optional<LineBreak> rebreak =
+        format.lineBreak != document.LineBreaks() ? std::optional(format.lineBreak) : std::nullopt;
+    if (!WriteSlot(slot, path, format.encoding, rebreak)) {
+        status.SetPanelText(kMessagePanel, kNotSaved);
+        return false;
+    }
+    // The file now holds exactly the buffer's text in the slot's encoding, so it is not read
+    // back: the text, its undo history and the caret stay as they are; the tab has taken the
+    // new name.
+    status.SetPanelText(kMessagePanel, name + QStringLiteral(" saved..."));
+    emit fileUsed(path);
+    return true;
+}
+
+void TFileCommands::CloseDocument() {
+    // A document the user wanted saved and that was not saved stays open.
+    if (!confirm_save()) {
+        return;
+    }
+    try {
+        slots_.CloseDocument(slots_.ActiveTab());
+    } catch (const std::exception&) {
+        Prompts::get().beep();
+        return;
+    }
+    // One document is always open.
+    if (slots_.TabCount() == 0) {
+        if (TMemoSource* shown = slots_.ActiveSource()) {
+            shown->ClearAll();
+        }
+        NewDocument();
+    }
+}
+
+bool TFileCommands::CloseQuery() {
+    bool canClose = true;
+    for (int i = 0; i < slots_.TabCount(); ++i) {
+        slots_.Activate(i);
+        const Answer answer = Prompts::get().ask(
+            QStringLiteral("Save changes to ") + slots_.TabCaption(i) + QStringLiteral("?"),
+            Buttons::YesNoCancel, BoxKind::Warning);
+        if (answer == Answer::Yes) {
+            // A document that could not be saved keeps the program open.
+            if (!SaveDocument()) {
+                canClose = false;
+            }
+        } else if (answer == Answer::Cancel) {
+            canClose = false;  // the remaining documents are still asked about
+        }
+    }
+    // The user has decided about every document: nothing is left to recover.
+    if (canClose && journal_) {
+        journal_->Finish();
+    }
+    return canClose;
+}
+
+void TFileCommands::OfferRecovery() {
+    OrphanClaim claim = ClaimOrphanJournals(RecoveryFolder());
+    if (claim.journals.isEmpty()) {
+        return;
+    }
+    const int room = TDocumentSlots::kSlots - (slots_.Pristine() ? 0 : slots_.TabCount());
+    const RecoveryOffer offer = DescribeRecovery(claim.journals, room);
+    // The damaged journals go whatever the answer: nothing can be made of them.
+    const auto removeDamaged = [&] {
+        for (const QString& file : offer.damagedFiles) {
+            claim.Remove(file);
+        }
+    };
+    if (offer.question.isEmpty()) {
+        removeDamaged();
+        return;
+    }
+    for (;;) {
+        if (Prompts::get().ask(offer.question, Buttons::RestoreDiscard, BoxKind::Warning) ==
+            Answer::Yes) {
+            break;
+        }
+        if (Prompts::get().ask(kDiscardRecovered, Buttons::YesNo, BoxKind::Warning) ==
+            Answer::Yes) {
+            while (!claim.journals.isEmpty()) {
+                claim.Remove(claim.journals.first().file);
+            }
+            return;
+        }
+    }
+    const QStringList restored = RestoreIntoSlots(slots_, offer.restorable);
+    // The restored work is in this copy's journal before the old journals go.
+    if (journal_) {
+        journal_->WriteNow();
+    }
+    for (const QString& file : restored) {
+        claim.Remove(file);
+    }
+    removeDamaged();
+}
+
+}  // namespace tw

@@ -1,0 +1,513 @@
+#include "workspace/documents/RecoveryJournal.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <cerrno>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "workspace/documents/DocumentSlots.h"
+#include "workspace/documents/Documents.h"
+#include "workspace/editor/EditorAdapter.h"
+
+namespace tw {
+
+namespace {
+
+const QByteArray kMagic = "TAGWRIGHT-JOURNAL 1\n";
+const QString kSuffix = QStringLiteral(".journal");
+const QString kLockSuffix = QStringLiteral(".lock");
+
+quint32 Crc32(QByteArrayView bytes) {
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char ch : bytes) {
+        crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void PutField(QByteArray& out, const char* key, QByteArrayView value) {
+    out += key;
+    out += ' ';
+    out += QByteArray::number(value.size());
+    out += '\n';
+    out += value;
+    out += '\n';
+}
+
+// Reads the fields back in the order they were written.
+class FieldReader {
+  public:
+    explicit FieldReader(QByteArrayView bytes) : bytes_(bytes) {}
+    std::optional<QByteArrayView> take(const char* key) {
+        const QByteArrayView rest = bytes_.sliced(at_);
+        const qsizetype keyLength = qstrlen(key);
+        if (!rest.startsWith(QByteArrayView(key, keyLength)) || rest.size() <= keyLength ||
+            rest.at(keyLength) != ' ') {
+            return std::nullopt;
+        }
+        const qsizetype eol = rest.indexOf('\n');
+        if (eol < 0 || eol > keyLength + 20) {
+            return std::nullopt;
+        }
+        bool ok = false;
+        const qint64 length = rest.sliced(keyLength + 1, eol - keyLength - 1).toLongLong(&ok);
+        if (!ok || length < 0 || length > rest.size() - eol - 2) {
+            return std::nullopt;
+        }
+        if (rest.at(eol + 1 + length) != '\n') {
+            return std::nullopt;
+        }
+        at_ += eol + 1 + length + 1;
+        return rest.sliced(eol + 1, length);
+    }
+    qsizetype at() const { return at_; }
+
+  private:
+    QByteArrayView bytes_;
+    qsizetype at_ = 0;
+};
+
+QList<qint64> Numbers(QByteArrayView text) {
+    QList<qint64> numbers;
+    for (const QByteArray& part : text.toByteArray().split(' ')) {
+        bool ok = false;
+        numbers << part.toLongLong(&ok);
+        if (!ok) {
+            return {};
+        }
+    }
+    return numbers;
+}
+
+QString ErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+}  // namespace
+
+QByteArray EncodeJournal(const JournalEntry& e) {
+    QByteArray out = kMagic;
+    PutField(out, "path", e.path.toUtf8());
+    PutField(out, "encoding", QByteArray::number(int(e.encoding.kind)));
+    PutField(out, "charset", e.encoding.charset);
+    PutField(out, "name", e.encoding.name.toUtf8());
+    PutField(out, "breaks", QByteArray::number(int(e.lineBreak)));
+    QByteArray disk;
+    if (e.onDisk) {
+        disk = QByteArray::number(quint64(e.onDisk->device)) + ' ' +
+               QByteArray::number(quint64(e.onDisk->inode)) + ' ' +
+               QByteArray::number(e.onDisk->size) + ' ' + QByteArray::number(e.onDisk->modifiedNs);
+    }
+    PutField(out, "disk", disk);
+    PutField(out, "caret",
+             QByteArray::number(e.caretLine) + ' ' + QByteArray::number(e.caretColumn));
+    PutField(out, "changed", QByteArray::number(e.changedMs));
+    out.reserve(out.size() + e.text.size() + 64);
+    PutField(out, "text", e.text);
+    PutField(out, "end", QByteArray::number(Crc32(out)));
+    return out;
+}
+
+std::optional<JournalEntry> DecodeJournal(QByteArrayView bytes, QString* why) {
+    const auto fail = [&](const QString& reason) -> std::optional<JournalEntry> {
+        if (why) {
+            *why = reason;
+        }
+        return std::nullopt;
+    };
+    if (!bytes.startsWith(kMagic)) {
+        return fail(QStringLiteral("it is not a journal"));
+    }
+    FieldReader fields(bytes.sliced(kMagic.size()));
+    JournalEntry e;
+    const auto path = fields.take("path");
+    const auto encoding = path ? fields.take("encoding") : std::nullopt;
+    const auto charset = encoding ? fields.take("charset") : std::nullopt;
+    const auto name = charset ? fields.take("name") : std::nullopt;
+    const auto breaks = name ? fields.take("breaks") : std::nullopt;
+    const auto disk = breaks ? fields.take("disk") : std::nullopt;
+    const auto caret = disk ? fields.take("caret") : std::nullopt;
+    const auto changed = caret ? fields.take("changed") : std::nullopt;
+    const auto text = changed ? fields.take("text") : std::nullopt;
+    const qsizetype checked = kMagic.size() + fields.at();
+    const auto end = text ? fields.take("end") : std::nullopt;
+    if (!end) {
+        return fail(QStringLiteral("it is cut short"));
+    }
+    if (kMagic.size() + fields.at() != bytes.size() ||
+        end->toByteArray() != QByteArray::number(Crc32(bytes.first(checked)))) {
+        return fail(QStringLiteral("it is damaged"));
+    }
+    bool ok = true;
+    const int kind = encoding->toInt(&ok);
+    const int lineBreak = breaks->toInt();
+    const QList<qint64> where = Numbers(*caret);
+    const QList<qint64> identity = disk->isEmpty() ? QList<qint64>{} : Numbers(*disk);
+    if (!ok || kind < 0 || kind > int(TextEncoding::Kind::Utf16BENoBom) || lineBreak < 0 ||
+        lineBreak > int(LineBreak::CR) || where.size() != 2 ||
+        (!disk->isEmpty() && identity.size() != 4)) {
+        return fail(QStringLiteral("it is damaged"));
+    }
+    e.path = QString::fromUtf8(*path);
+    e.encoding.kind = TextEncoding::Kind(kind);
+    e.encoding.charset = charset->toByteArray();
+    e.encoding.name = QString::fromUtf8(*name);
+    e.lineBreak = LineBreak(lineBreak);
+    if (!identity.isEmpty()) {
+        FileIdentity id;
+        id.device = dev_t(identity[0]);
+        id.inode = ino_t(identity[1]);
+        id.size = identity[2];
+        id.modifiedNs = identity[3];
+        e.onDisk = id;
+    }
+    e.caretLine = int(where[0]);
+    e.caretColumn = int(where[1]);
+    e.changedMs = changed->toLongLong();
+    e.text = text->toByteArray();
+    return e;
+}
+
+QString RecoveryFolder() {
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || !QDir::isAbsolutePath(state)) {
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    }
+    return state + QStringLiteral("/Tagwright/recovery");
+}
+
+int ReplaceJournalFile(const QString& file, QByteArrayView bytes) {
+    const QByteArray target = QFile::encodeName(file);
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = 0;
+    const char* p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0 && error == 0) {
+        const ssize_t put = ::write(fd, p, size_t(left));
+        if (put < 0) {
+            if (errno != EINTR) {
+                error = errno;
+            }
+        } else if (put == 0) {
+            error = ENOSPC;
+        } else {
+            p += put;
+            left -= put;
+        }
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.constData());
+    }
+    return error;
+}
+
+// ---- journals nobody owns ----
+
+OrphanClaim::~OrphanClaim() {
+    releaseLocks();
+}
+
+OrphanClaim::OrphanClaim(OrphanClaim&& other) noexcept
+    : journals(std::move(other.journals)), locks_(std::move(other.locks_)) {
+    other.locks_.clear();
+}
+
+OrphanClaim& OrphanClaim::operator=(OrphanClaim&& other) noexcept {
+    if (this != &other) {
+        releaseLocks();
+        journals = std::move(other.journals);
+        locks_ = std::move(other.locks_);
+        other.locks_.clear();
+    }
+    return *this;
+}
+
+void OrphanClaim::releaseLocks() {
+    for (const auto& [file, fd] : locks_) {
+        ::close(fd);
+    }
+    locks_.clear();
+}
+
+void OrphanClaim::Remove(const QString& journalFile) {
+    // A copy: the caller's name may live in the entry removed below.
+    const QString file = journalFile;
+    QFile::remove(file);
+    journals.removeIf([&](const OrphanJournal& j) { return j.file == file; });
+    const QString session = QFileInfo(file).fileName().section(QLatin1Char('-'), 0, 0);
+    const QDir folder = QFileInfo(file).dir();
+    if (!folder.entryList({session + QStringLiteral("-*") + kSuffix}, QDir::Files).isEmpty()) {
+        return;
+    }
+    for (qsizetype i = 0; i < locks_.size(); ++i) {
+        if (QFileInfo(locks_[i].first).completeBaseName() == session) {
+            QFile::remove(locks_[i].first);
+            ::close(locks_[i].second);
+            locks_.removeAt(i);
+            return;
+        }
+    }
+}
+
+OrphanClaim ClaimOrphanJournals(const QString& folder) {
+    OrphanClaim claim;
+    const QDir dir(folder);
+    const QStringList journals =
+        dir.entryList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name);
+    if (journals.isEmpty()) {
+        return claim;
+    }
+    QStringList dead;  // sessions whose lock this copy now holds, or that have none
+    QStringList alive;
+    for (const QString& name : journals) {
+        const QString session = name.section(QLatin1Char('-'), 0, 0);
+        if (dead.contains(session) || alive.contains(session)) {
+            continue;
+        }
+        const QString lock = dir.filePath(session + kLockSuffix);
+        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            dead << session;  // its copy never made a lock, or it was removed
+            continue;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            alive << session;
+            continue;
+        }
+        claim.locks_.append({lock, fd});
+        dead << session;
+    }
+    for (const QString& name : journals) {
+        if (!dead.contains(name.section(QLatin1Char('-'), 0, 0))) {
+            continue;
+        }
+        OrphanJournal orphan;
+        orphan.file = dir.filePath(name);
+        QFile file(orphan.file);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            orphan.size = bytes.size();
+            orphan.entry = DecodeJournal(bytes, &orphan.why);
+        } else {
+            orphan.why = file.errorString();
+        }
+        claim.journals << orphan;
+    }
+    return claim;
+}
+
+// ---- this copy's journals ----
+
+TRecoveryJournal::TRecoveryJournal(TDocumentSlots& documents, const QString& folder,
+                                   QObject* parent)
+    : QObject(parent), slots_(documents), folder_(folder) {
+    session_ = QStringLiteral("%1%2")
+                   .arg(::getpid())
+                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    pool_.setMaxThreadCount(1);
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    timer_->setInterval(kDelayMs);
+    connect(timer_, &QTimer::timeout, this, &TRecoveryJournal::look);
+    // The journal follows the documents: every change, saving or reading (nothing unsaved is
+    // left), closing.
+    connect(&slots_, &TDocumentSlots::textChanged, this, &TRecoveryJournal::Changed);
+    connect(&slots_, &TDocumentSlots::modifiedChanged, this, [this](int slot) { Changed(slot); });
+    connect(&slots_, &TDocumentSlots::fileHeld, this, &TRecoveryJournal::Saved);
+    connect(&slots_, &TDocumentSlots::documentClosed, this, [this](int slot) { Closed(slot); });
+}
+
+TRecoveryJournal::~TRecoveryJournal() {
+    pool_.waitForDone();
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+    }
+}
+
+QString TRecoveryJournal::FileOf(int slot) const {
+    return folder_ + QLatin1Char('/') + session_ + QLatin1Char('-') + QString::number(slot) +
+           kSuffix;
+}
+
+bool TRecoveryJournal::ensureFolder() {
+    if (lockFd_ >= 0) {
+        return true;
+    }
+    if (!problem_.isEmpty()) {
+        return false;
+    }
+    int error = 0;
+    if (!QDir().mkpath(folder_)) {
+        error = EACCES;
+    } else {
+        ::chmod(QFile::encodeName(folder_).constData(), 0700);
+        const QByteArray lock =
+            QFile::encodeName(folder_ + QLatin1Char('/') + session_ + kLockSuffix);
+        lockFd_ = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+            error = errno;
+            if (lockFd_ >= 0) {
+                ::close(lockFd_);
+                lockFd_ = -1;
+            }
+        }
+    }
+    if (error != 0) {
+        problem_ = QStringLiteral("Unsaved work cannot be kept for recovery in %1: %2.")
+                       .arg(folder_, ErrorText(error));
+        emit problem(problem_);
+        return false;
+    }
+    return true;
+}
+
+void TRecoveryJournal::Changed(int slot) {
+    if (finished_ || slot < 0 || slot >= int(dirty_.size())) {
+        return;
+    }
+    dirty_[size_t(slot)] = true;
+    if (!timer_->isActive()) {
+        timer_->start();  // not restarted by later changes: a journal while typing goes on
+    }
+}
+
+void TRecoveryJournal::look() {
+    for (int slot = 0; slot < TDocumentSlots::kSlots; ++slot) {
+        const bool open = slot < slots_.TabCount();
+        const bool modified = open && slots_.Source(slot)->IsModified();
+        if (modified && (dirty_[size_t(slot)] || !written_[size_t(slot)])) {
+            write(slot);
+        } else if (!modified && written_[size_t(slot)]) {
+            remove(slot);
+        }
+        dirty_[size_t(slot)] = false;
+    }
+}
+
+void TRecoveryJournal::write(int slot) {
+    if (!ensureFolder()) {
+        return;
+    }
+    const TDocument& document = slots_.Document(slot);
+    auto entry = std::make_shared<JournalEntry>();
+    entry->path = document.HasFile() ? document.Path() : QString();
+    entry->encoding = document.Encoding();
+    entry->lineBreak = document.LineBreaks();
+    entry->onDisk = document.OnDisk();
+    entry->caretLine = document.Buffer().CaretLine();
+    entry->caretColumn = document.Buffer().CaretColumn();
+    entry->changedMs = QDateTime::currentMSecsSinceEpoch();
+    entry->text = document.Buffer().Utf8();  // the copy the thread works from
+    written_[size_t(slot)] = true;
+    const QString file = FileOf(slot);
+    pool_.start([this, entry, file] {
+        const int error = ReplaceJournalFile(file, EncodeJournal(*entry));
+        if (error != 0) {
+            const QString text = QStringLiteral("Unsaved work could not be kept for recovery: %1.")
+                                     .arg(ErrorText(error));
+            QMetaObject::invokeMethod(
+                this,
+                [this, text] {
+                    if (problem_.isEmpty()) {
+                        problem_ = text;
+                        emit problem(text);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void TRecoveryJournal::remove(int slot) {
+    written_[size_t(slot)] = false;
+    const QString file = FileOf(slot);
+    pool_.start([file] { QFile::remove(file); });
+}
+
+void TRecoveryJournal::WriteNow() {
+    timer_->stop();
+    for (bool& d : dirty_) {
+        d = true;
+    }
+    look();
+    pool_.waitForDone();
+}
+
+void TRecoveryJournal::Saved(int slot) {
+    if (slot >= 0 && slot < TDocumentSlots::kSlots && written_[size_t(slot)]) {
+        remove(slot);
+    }
+}
+
+void TRecoveryJournal::Closed(int slot) {
+    // The closed document's journal goes; the later ones move down with their documents.
+    if (written_[size_t(slot)]) {
+        remove(slot);
+    }
+    for (int j = slot + 1; j < TDocumentSlots::kSlots; ++j) {
+        if (written_[size_t(j)]) {
+            const QString from = FileOf(j);
+            const QString to = FileOf(j - 1);
+            pool_.start([from, to] {
+                ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+            });
+        }
+        written_[size_t(j - 1)] = written_[size_t(j)];
+        dirty_[size_t(j - 1)] = dirty_[size_t(j)];
+    }
+    written_.back() = false;
+    dirty_.back() = false;
+}
+
+void TRecoveryJournal::Finish() {
+    finished_ = true;
+    timer_->stop();
+    for (int slot = 0; slot < TDocumentSlots::kSlots; ++slot) {
+        if (written_[size_t(slot)]) {
+            remove(slot);
+        }
+    }
+    pool_.waitForDone();
+    if (lockFd_ >= 0) {
+        QFile::remove(folder_ + QLatin1Char('/') + session_ + kLockSuffix);
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
+}
+
+}  // namespace tw

@@ -1,0 +1,138 @@
+#pragma once
+// The recovery journal: every modified document, saved or not, is kept in a file of its own
+// under $XDG_STATE_HOME/Tagwright/recovery/ shortly after it changes, so that a crash, a kill or
+// a power cut loses at most the last moments of work. The next start offers what a copy of the
+// program that is no longer running left behind.
+//
+// Each running copy owns its journals: a lock file of its own, held (flock) for as long as the
+// process lives and released by the system when it dies. Journals whose lock is free belong to
+// nobody and can be restored. A journal is replaced atomically (a temporary file, flushed, then
+// renamed), so a crash or a full disk during a write leaves the previous journal whole.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+
+#include <array>
+#include <optional>
+
+#include "workspace/documents/Documents.h"
+#include "workspace/files/FileReader.h"
+#include "workspace/files/LineBreak.h"
+#include "workspace/files/TextCodec.h"
+
+class QTimer;
+
+namespace tw {
+
+class TDocumentSlots;
+class TMemoSource;
+
+// One document as the journal keeps it.
+struct JournalEntry {
+    QString path;  // the file it belongs to; empty for a document never saved
+    TextEncoding encoding;
+    LineBreak lineBreak = LineBreak::LF;
+    std::optional<FileIdentity> onDisk;  // the file as the document last read or wrote it
+    int caretLine = 0;
+    int caretColumn = 0;
+    qint64 changedMs = 0;  // when it was written, in milliseconds since 1970 (UTC)
+    QByteArray text;       // UTF-8, exactly as the editor holds it
+};
+
+QByteArray EncodeJournal(const JournalEntry& entry);
+// Nothing when the bytes are not a whole journal (cut short, damaged); `why` says what is wrong.
+std::optional<JournalEntry> DecodeJournal(QByteArrayView bytes, QString* why = nullptr);
+
+// Where the journals are kept: $XDG_STATE_HOME/Tagwright/recovery (~/.local/state/... when
+// XDG_STATE_HOME is unset).
+QString RecoveryFolder();
+
+// Replaces `file` with `bytes` atomically, mode 0600; the system error when that failed (the
+// previous file is then as it was).
+int ReplaceJournalFile(const QString& file, QByteArrayView bytes);
+
+// A journal left by a copy of the program that is no longer running.
+struct OrphanJournal {
+    QString file;
+    qint64 size = 0;
+    std::optional<JournalEntry> entry;  // nothing: damaged
+    QString why;                        // for a damaged journal
+};
+
+// The journals of copies that are no longer running, claimed by this copy: while the claim
+// lives, their lock files are held, so no other copy offers them as well.
+class OrphanClaim {
+  public:
+    OrphanClaim() = default;
+    ~OrphanClaim();
+    OrphanClaim(OrphanClaim&& other) noexcept;
+    OrphanClaim& operator=(OrphanClaim&& other) noexcept;
+    OrphanClaim(const OrphanClaim&) = delete;
+    OrphanClaim& operator=(const OrphanClaim&) = delete;
+
+    QList<OrphanJournal> journals;  // in the order their documents stood in their slots
+    // Removes a journal (restored or discarded) and, once none of a copy is left, its lock.
+    // `journalFile` may name an entry of `journals` itself.
+    void Remove(const QString& journalFile);
+
+  private:
+    friend OrphanClaim ClaimOrphanJournals(const QString& folder);
+    void releaseLocks();
+    QList<QPair<QString, int>> locks_;  // lock file and its open descriptor
+};
+
+// Looks in `folder` (one directory listing when it holds nothing) for journals that no running
+// copy owns.
+OrphanClaim ClaimOrphanJournals(const QString& folder);
+
+// Keeps the journals of this copy's four slots up to date. Journals are written a moment after
+// a document changes, on a thread of their own, from a copy of its text taken when the program
+// is idle; a document that is no longer modified loses its journal.
+class TRecoveryJournal : public QObject {
+    Q_OBJECT
+  public:
+    TRecoveryJournal(TDocumentSlots& documents, const QString& folder, QObject* parent = nullptr);
+    ~TRecoveryJournal() override;  // waits for the writes in hand
+
+    // The next look at the documents comes at most this long after a change.
+    static constexpr int kDelayMs = 1500;
+
+    // Writes every modified document's journal now and waits until it is on disk.
+    void WriteNow();
+    // A normal exit: every journal of this copy, and its lock, go.
+    void Finish();
+
+    // The file of one slot's journal.
+    QString FileOf(int slot) const;
+  signals:
+    // Journals could not be written: said once, with the reason.
+    void problem(const QString& text);
+
+  private:
+    // What the slots announce: a document changed (its journal is brought up to date soon),
+    // holds its file as it is on disk (its journal goes), was closed (its journal goes, the
+    // later ones move down one slot with their documents).
+    void Changed(int slot);
+    void Saved(int slot);
+    void Closed(int slot);
+    void look();
+    bool ensureFolder();
+    void write(int slot);
+    void remove(int slot);
+    TDocumentSlots& slots_;
+    QString folder_;
+    QString session_;
+    int lockFd_ = -1;
+    QTimer* timer_ = nullptr;
+    QThreadPool pool_;  // one thread: journal writes and removals in the order asked
+    std::array<bool, kDocumentSlots> dirty_{};
+    std::array<bool, kDocumentSlots> written_{};
+    QString problem_;
+    bool finished_ = false;
+};
+
+}  // namespace tw
