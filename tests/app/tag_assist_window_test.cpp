@@ -54,6 +54,7 @@ TEST(TagAssistWindow, ClosingTagsAsTheUserTypes) {
         {"<!-- |", "<b>", "<!-- <b>|"},
         {"<script>|</script>", "a<b>", "<script>a<b>|</script>"},
         {"<style>|</style>", "<i>", "<style><i>|</style>"},
+        {"|", "<title>x<b>", "<title>x<b>|</title>"},
         {"<a title=\"|\">", "<b>", "<a title=\"<b>|\">"},
         {"<p|</p>", ">", "<p>|</p>"},
         {"<ul>\n<li>one|", "</", "<ul>\n<li>one</li>|"},

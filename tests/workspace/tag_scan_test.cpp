@@ -41,6 +41,9 @@ TEST(TagScan, ClosingTagForATypedGreaterThan) {
         {"<script>if (a <b>|", ""},
         {"<style>p <b>|", ""},
         {"<script>x</script><b>|", "</b>"},
+        {"<title>x<b>|", ""},  // a title's content is text, as a browser reads it
+        {"<TITLE>a</TITLE><b>|", "</b>"},
+        {"<textarea><p>|", ""},
         {"<a title=\"<b>|", ""},
         {"<p>|</p>", ""},
         {"<p>|</P>", ""},
@@ -75,6 +78,7 @@ TEST(TagScan, CloseCompletionTakesTheInnermostOpenElement) {
         {"<div><p>a</p><br><img src=x></|", "div>"},
         {"<div><!-- <p> --></|", "div>"},
         {"<script>var a = 1;</|", "script>"},
+        {"<title>x<b>y</|", "title>"},
         {"x</|", ""},
         {"<p></p></|", ""},
         {"<p></|p>", ""},

@@ -54,13 +54,15 @@ bool SameName(QStringView a, QLatin1String b) {
     return SameNameAs(a, b);
 }
 
-// Elements whose content is not markup: it runs to their closing tag.
+// Elements whose content is not markup: it runs to their closing tag (a browser reads a
+// "<b>" in a title or a text area as text).
 bool IsRawTextElement(QStringView name) {
     const qsizetype size = name.size();
     if (size != 5 && size != 6 && size != 8) {
         return false;
     }
-    return SameName(name, u"script") || SameName(name, u"style") || SameName(name, u"textarea");
+    return SameName(name, u"script") || SameName(name, u"style") || SameName(name, u"textarea") ||
+           SameName(name, u"title");
 }
 
 // Where the short `end` of a comment or a server block ("-->", "%>") first stands in `text`

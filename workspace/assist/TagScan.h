@@ -35,7 +35,7 @@ struct MarkupContext {
         AttributeValue,  // inside a value, quoted or not
         ClosingTag,      // "</na"
         Comment,         // inside "<!-- ... "
-        RawText,         // inside a script, a style or a text area
+        RawText,         // inside a script, a style, a title or a text area
         Other,           // inside "<!DOCTYPE", "<?...", "<% ... "
     };
     Where where = Where::Text;
@@ -48,7 +48,7 @@ struct MarkupContext {
 
 // Scans `text` from its start, calling `onTag` for every complete tag (scanning stops when it
 // returns false), and returns what the end of the text stands in. Comments, "<!...>", "<?...>"
-// and "<% ... %>" are passed over, and so is the content of a script, style or text area.
+// and "<% ... %>" are passed over, and so is the content of a script, style, title or text area.
 MarkupContext ScanMarkup(QStringView text, const std::function<bool(const TagEvent&)>& onTag = {});
 
 // The context at the end of `before` (the text before the caret).
