@@ -1,7 +1,11 @@
-// The tests can fail: no test uses Qt Test's checking macros, which report to QtTest, not to
-// GoogleTest. A failed QTRY_COMPARE or QVERIFY inside a GoogleTest test returns from the test
-// body without a word, and the test passes; tests wait with tw::test::WaitFor inside
-// EXPECT_TRUE or ASSERT_TRUE instead (tests/support/Wait.h).
+// How the sources are written, where a slip would not show in any other test:
+// - The tests can fail: no test uses Qt Test's checking macros, which report to QtTest, not to
+//   GoogleTest. A failed QTRY_COMPARE or QVERIFY inside a GoogleTest test returns from the test
+//   body without a word, and the test passes; tests wait with tw::test::WaitFor inside
+//   EXPECT_TRUE or ASSERT_TRUE instead (tests/support/Wait.h).
+// - Only the editor adapter listens to QScintilla: a feature that connects to a QScintilla
+//   signal hears of what the adapter has switched off (the recovery journal once listened to a
+//   text-change signal that never came) or misses what the adapter says.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -71,6 +75,62 @@ TEST(TestSources, NoTestUsesQtTestMacros) {
     }
     found.sort();
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
+
+// "file:line: the signal" for each QScintilla signal `source` names.
+QStringList ScintillaSignals(const QString& file, const QString& source) {
+    static const QRegularExpression signal(QStringLiteral(
+        R"re(&QsciScintilla(?:Base)?::(?:SCN_\w+|\w+(?:Changed|Clicked|Activated|Selected))\b|SIGNAL\s*\(\s*SCN_)re"));
+    const QString code = test::WithoutComments(source);
+    QStringList found;
+    for (auto it = signal.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        found << QStringLiteral("%1:%2: %3 is the editor adapter's to hear")
+                     .arg(file)
+                     .arg(test::LineAt(code, m.capturedStart()))
+                     .arg(m.captured(0));
+    }
+    return found;
+}
+
+TEST(TestSources, TheCheckFindsScintillaSignals) {
+    const struct {
+        const char* source;
+        bool found;
+    } cases[] = {
+        {"connect(&view, &QsciScintilla::textChanged, this, f);", true},
+        {"connect(&v, &QsciScintillaBase::SCN_CHARADDED, this, f);", true},
+        {"connect(v, &QsciScintilla::marginClicked, this, f);", true},
+        {"connect(v, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(f()));", true},
+        {"connect(&view, &TDCMemo::charAdded, this, f);", false},
+        {"connect(doc, &TMemoSource::textChanged, this, f);", false},
+        {"view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);", false},
+        {"// &QsciScintilla::textChanged is off", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(!ScintillaSignals("x.cpp", QString::fromUtf8(c.source)).isEmpty(), c.found)
+            << c.source;
+    }
+}
+
+// Outside the editor adapter's own files, nothing connects to a QScintilla signal.
+TEST(TestSources, OnlyTheEditorAdapterHearsScintilla) {
+    const QHash<QString, QString> sources = test::ReadSources(
+        QStringLiteral(TW_SOURCE_DIR),
+        {"app", "base", "markup", "pictures", "prefs", "settings", "tools", "workspace"},
+        {"*.cpp", "*.h"});
+    ASSERT_TRUE(sources.contains("workspace/editor/EditorAdapterView.cpp"));
+    QStringList found;
+    for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
+        if (!it.key().startsWith(QLatin1String("workspace/editor/EditorAdapter"))) {
+            found << ScintillaSignals(it.key(), it.value());
+        }
+    }
+    found.sort();
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    // The adapter's own files do: the check reads them.
+    EXPECT_FALSE(
+        ScintillaSignals("v", sources.value("workspace/editor/EditorAdapterView.cpp")).isEmpty());
 }
 
 }  // namespace
