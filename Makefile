@@ -5,9 +5,9 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
-# CMakeLists.txt compiles through ccache when it is installed (make test installs it). A miss
-# in ccache's depend mode costs no second pass of the preprocessor, so a cold cache, as in a
-# fresh CI machine, barely slows the build.
+# CMakeLists.txt compiles through ccache when it is installed (make test installs it, except in
+# CI, where each clone is built once). A miss in ccache's depend mode costs no second pass of
+# the preprocessor.
 export CCACHE_DEPEND ?= 1
 
 .PHONY: all deps test-deps configure configure-tests build run test build-tests run-tests \
