@@ -49,6 +49,9 @@ TEST(FileCommandsDisk, SaveAsksBeforeReplacingAnotherProgramsChange) {
             EXPECT_EQ(Workspace::Read(path), kTheirs);
             EXPECT_TRUE(w.Active().IsModified());
             EXPECT_EQ(w.Panel(2), "File not saved...");
+            // One change, one question: the watch does not ask about it again.
+            w.Files().Watch().CheckFilesOnDisk();
+            EXPECT_EQ(p.count("ask"), 1);
         } else {
             EXPECT_EQ(Workspace::Read(path), "x" + kMine);
             EXPECT_FALSE(w.Active().IsModified());

@@ -86,20 +86,10 @@ QStringList JournalFiles() {
     return QDir(RecoveryFolder()).entryList({"*.journal"}, QDir::Files);
 }
 
-// The program in a child task: its application object and its main window, shown.
-struct ChildProgram {
-    int argc = 1;
-    char name[10] = "tagwright";
-    char* argv[2] = {name, nullptr};
-    QApplication app{argc, argv};
-    TForm1 form;
-    ChildProgram() { form.show(); }
-};
-
 // The work of a program killed: three documents modified, journals written, then it waits to be
 // killed. args: the UTF-8 page, the Shift_JIS page.
 TW_CHILD_TASK(EditAndWaitForTheKill) {
-    ChildProgram program;
+    test::ChildProgram program;
     TForm1& form = program.form;
     TFileCommands& files = *form.Files();
     if (!files.openfile(args.value(0)) || !files.openfile(args.value(1)) || !files.NewDocument()) {
@@ -224,7 +214,7 @@ TEST(RecoveryJournal, DamagedJournalsAndMoreThanFour) {
 // Typing in three bursts into the real view, each followed by a pause longer than the
 // journal's delay, then waiting to be killed. args: the page.
 TW_CHILD_TASK(TypeInBurstsAndWaitForTheKill) {
-    ChildProgram program;
+    test::ChildProgram program;
     TForm1& form = program.form;
     if (!form.Files()->openfile(args.value(0))) {
         return 3;

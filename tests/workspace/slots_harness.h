@@ -4,6 +4,7 @@
 // commands. Files for a test live in its own temporary folder.
 
 #include <QAction>
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,17 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace tw::test {
+
+// The program in a child task (tests/support/ChildTask.h): its application object and its main
+// window, shown.
+struct ChildProgram {
+    int argc = 1;
+    char name[10] = "tagwright";
+    char* argv[2] = {name, nullptr};
+    QApplication app{argc, argv};
+    TForm1 form;
+    ChildProgram() { form.show(); }
+};
 
 class Workspace {
   public:

@@ -29,6 +29,12 @@ class TDiskWatch : public QObject {
     // moment to finish, and the program becoming active again call it).
     void CheckFilesOnDisk();
 
+    // The user has been asked about the file at `path` as it is now (`now`; nothing: gone),
+    // elsewhere (a save found it changed): the watch does not ask about the same change again.
+    void Told(const QString& path, const std::optional<FileIdentity>& now) {
+        told_.insert(path, now);
+    }
+
     // The paths watched now.
     QStringList Watched() const;
 

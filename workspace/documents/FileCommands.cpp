@@ -28,6 +28,7 @@
 #include "workspace/editor/StatusBarHelper.h"
 #include "workspace/editor/SyntaxParsers.h"
 #include "workspace/files/FileWriter.h"
+#include "workspace/files/SaveGuard.h"
 #include "workspace/files/TextCodec.h"
 
 namespace tw {
@@ -40,6 +41,10 @@ const QString TFileCommands::kOverwrite =
     QStringLiteral("This file exists!  Do you want to over-write it?");
 const QString TFileCommands::kChangedBeforeSave = QStringLiteral(
     "\"%1\" was changed by another program since you opened it. Replace it with your version?");
+const QString TFileCommands::kStoppedSave = QStringLiteral(
+    "Tagwright was stopped while it saved \"%1\" into the file itself, and the file now holds "
+    "neither the old text nor the new one.\n\nYes finishes the save with the new text; No puts "
+    "the old text back.");
 const QString TFileCommands::kGoneBeforeSave = QStringLiteral(
     "\"%1\" was deleted or moved by another program since you opened it. Save it again?");
 
@@ -204,6 +209,8 @@ bool TFileCommands::MayReplace(int slot, const QString& path) {
         return true;
     }
     const QString& question = now ? kChangedBeforeSave : kGoneBeforeSave;
+    // One change, one question: the watch does not ask about this change again.
+    watch_->Told(path, now);
     return Prompts::get().ask(question.arg(FileNameOnly(path)), Buttons::YesNo, BoxKind::Warning) ==
            Answer::Yes;
 }
@@ -250,7 +257,7 @@ bool TFileCommands::WriteSlot(int slot, const QString& path, const TextEncoding&
         pieces << (!utf8        ? QByteArrayView(converted)
                    : lineBreaks ? QByteArrayView(rebroken)
                                 : slots_.Source(slot)->Utf8View());
-        written = WriteFileBytes(path, pieces);
+        written = WriteFileBytes(path, pieces, journal_ ? journal_->SaveGuardFile() : QString());
         if (!written.ok()) {
             return QStringLiteral("Cannot save \"%1\": %2.")
                 .arg(path, DescribeWriteError(*written.error));
@@ -380,8 +387,40 @@ bool TFileCommands::CloseQuery() {
     return canClose;
 }
 
+void TFileCommands::FinishStoppedSaves(OrphanClaim& claim) {
+    for (const QString& guard : QStringList(claim.saveGuards)) {
+        QFile file(guard);
+        std::optional<SaveGuardRecord> record;
+        if (file.open(QIODevice::ReadOnly)) {
+            record = DecodeSaveGuard(file.readAll());
+        }
+        file.close();
+        // A record cut short was being written when the copy died: its file was not touched
+        // yet. A file that is whole, or that is another file now, needs nothing.
+        if (!record || StateOfGuardedFile(*record) != GuardedFile::Torn) {
+            claim.Remove(guard);
+            continue;
+        }
+        const bool finish = Prompts::get().ask(kStoppedSave.arg(record->path), Buttons::YesNo,
+                                               BoxKind::Warning) == Answer::Yes;
+        const QByteArray& bytes = finish ? record->newBytes : record->oldBytes;
+        const WriteResult written = [&] {
+            const BusyCursor busy;
+            return WriteFileBytes(record->path, {QByteArrayView(bytes)});
+        }();
+        if (!written.ok()) {
+            // The record stays for the next start.
+            Prompts::get().error(QStringLiteral("Cannot write \"%1\": %2.")
+                                     .arg(record->path, DescribeWriteError(*written.error)));
+            continue;
+        }
+        claim.Remove(guard);
+    }
+}
+
 void TFileCommands::OfferRecovery() {
     OrphanClaim claim = ClaimOrphanJournals(RecoveryFolder());
+    FinishStoppedSaves(claim);
     if (claim.journals.isEmpty()) {
         return;
     }

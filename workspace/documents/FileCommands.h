@@ -17,6 +17,7 @@
 
 namespace tw {
 
+class OrphanClaim;
 class TDiskWatch;
 class TDocument;
 class TDocumentSlots;
@@ -78,6 +79,8 @@ class TFileCommands : public QObject {
     // Questions and notices about files another program changed ("%1": the file's name).
     static const QString kChangedBeforeSave;
     static const QString kGoneBeforeSave;
+    // A save into the file itself was stopped half-way ("%1": the file's path).
+    static const QString kStoppedSave;
     static const QString kNoFileToReopen;
     static const QString kReopenLosesChanges;  // %1: the file's name, %2: the encoding
 
@@ -94,6 +97,9 @@ class TFileCommands : public QObject {
     // Whether the file may be written over: asks when another program changed or removed it
     // since the slot last read or wrote it.
     bool MayReplace(int slot, const QString& path);
+    // Saves into a file itself that a copy of the program no longer running left half-done:
+    // each is finished or put back, as the user chooses.
+    void FinishStoppedSaves(OrphanClaim& claim);
     TDocumentSlots& slots_;
     TDiskWatch* watch_;
     bool quiet_ = false;  // files opened now are not announced through fileUsed

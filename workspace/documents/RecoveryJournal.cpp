@@ -25,6 +25,7 @@ namespace {
 
 const QByteArray kMagic = "TAGWRIGHT-JOURNAL 1\n";
 const QString kSuffix = QStringLiteral(".journal");
+const QString kGuardSuffix = QStringLiteral(".twsave");
 const QString kLockSuffix = QStringLiteral(".lock");
 
 quint32 Crc32(QByteArrayView bytes) {
@@ -242,7 +243,9 @@ OrphanClaim::~OrphanClaim() {
 }
 
 OrphanClaim::OrphanClaim(OrphanClaim&& other) noexcept
-    : journals(std::move(other.journals)), locks_(std::move(other.locks_)) {
+    : journals(std::move(other.journals)),
+      saveGuards(std::move(other.saveGuards)),
+      locks_(std::move(other.locks_)) {
     other.locks_.clear();
 }
 
@@ -250,6 +253,7 @@ OrphanClaim& OrphanClaim::operator=(OrphanClaim&& other) noexcept {
     if (this != &other) {
         releaseLocks();
         journals = std::move(other.journals);
+        saveGuards = std::move(other.saveGuards);
         locks_ = std::move(other.locks_);
         other.locks_.clear();
     }
@@ -268,9 +272,14 @@ void OrphanClaim::Remove(const QString& journalFile) {
     const QString file = journalFile;
     QFile::remove(file);
     journals.removeIf([&](const OrphanJournal& j) { return j.file == file; });
+    saveGuards.removeAll(file);
     const QString session = QFileInfo(file).fileName().section(QLatin1Char('-'), 0, 0);
     const QDir folder = QFileInfo(file).dir();
-    if (!folder.entryList({session + QStringLiteral("-*") + kSuffix}, QDir::Files).isEmpty()) {
+    if (!folder
+             .entryList({session + QStringLiteral("-*") + kSuffix,
+                         session + QStringLiteral("-*") + kGuardSuffix},
+                        QDir::Files)
+             .isEmpty()) {
         return;
     }
     for (qsizetype i = 0; i < locks_.size(); ++i) {
@@ -288,12 +297,14 @@ OrphanClaim ClaimOrphanJournals(const QString& folder) {
     const QDir dir(folder);
     const QStringList journals =
         dir.entryList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name);
-    if (journals.isEmpty()) {
+    const QStringList guards =
+        dir.entryList({QStringLiteral("*") + kGuardSuffix}, QDir::Files, QDir::Name);
+    if (journals.isEmpty() && guards.isEmpty()) {
         return claim;
     }
     QStringList dead;  // sessions whose lock this copy now holds, or that have none
     QStringList alive;
-    for (const QString& name : journals) {
+    for (const QString& name : journals + guards) {
         const QString session = name.section(QLatin1Char('-'), 0, 0);
         if (dead.contains(session) || alive.contains(session)) {
             continue;
@@ -327,6 +338,11 @@ OrphanClaim ClaimOrphanJournals(const QString& folder) {
             orphan.why = file.errorString();
         }
         claim.journals << orphan;
+    }
+    for (const QString& name : guards) {
+        if (dead.contains(name.section(QLatin1Char('-'), 0, 0))) {
+            claim.saveGuards << dir.filePath(name);
+        }
     }
     return claim;
 }
@@ -362,6 +378,13 @@ TRecoveryJournal::~TRecoveryJournal() {
 QString TRecoveryJournal::FileOf(int slot) const {
     return folder_ + QLatin1Char('/') + session_ + QLatin1Char('-') + QString::number(slot) +
            kSuffix;
+}
+
+QString TRecoveryJournal::SaveGuardFile() {
+    if (!ensureFolder()) {
+        return {};
+    }
+    return folder_ + QLatin1Char('/') + session_ + QStringLiteral("-save") + kGuardSuffix;
 }
 
 bool TRecoveryJournal::ensureFolder() {

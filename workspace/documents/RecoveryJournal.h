@@ -75,8 +75,10 @@ class OrphanClaim {
     OrphanClaim& operator=(const OrphanClaim&) = delete;
 
     QList<OrphanJournal> journals;  // in the order their documents stood in their slots
-    // Removes a journal (restored or discarded) and, once none of a copy is left, its lock.
-    // `journalFile` may name an entry of `journals` itself.
+    // The save guards (files/SaveGuard.h) of saves into a file itself that were stopped.
+    QStringList saveGuards;
+    // Removes a journal (restored or discarded) or a save guard and, once none of a copy is
+    // left, its lock. `journalFile` may name an entry of `journals` itself.
     void Remove(const QString& journalFile);
 
   private:
@@ -108,6 +110,9 @@ class TRecoveryJournal : public QObject {
 
     // The file of one slot's journal.
     QString FileOf(int slot) const;
+    // Where a save into a file itself keeps the old and new bytes while it writes (empty when
+    // the folder cannot be used); the next start finds it when this copy dies mid-save.
+    QString SaveGuardFile();
   signals:
     // Journals could not be written: said once, with the reason.
     void problem(const QString& text);

@@ -14,6 +14,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "workspace/files/SaveGuard.h"
+
 namespace tw {
 
 FileWriterCalls& WriterCalls() {
@@ -292,8 +294,11 @@ bool ReadOld(int fd, qint64 size, QByteArray& old, int& systemError) {
     return true;
 }
 
-// Writes into the file itself: its identity stays whole because it stays the same file.
-WriteResult WriteInPlace(const QByteArray& target, const QList<QByteArrayView>& pieces) {
+// Writes into the file itself: its identity stays whole because it stays the same file. With a
+// `guardFile`, the old and the new bytes are on disk there before the first byte of the file
+// changes, and stay there until the file is whole again (see SaveGuard.h).
+WriteResult WriteInPlace(const QByteArray& target, const QList<QByteArrayView>& pieces,
+                         const QString& guardFile) {
     const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int e = errno;
@@ -327,20 +332,53 @@ WriteResult WriteInPlace(const QByteArray& target, const QList<QByteArrayView>& 
         closeIt();
         return Failure(Error(ENOMEM));
     }
+    if (!guardFile.isEmpty()) {
+        SaveGuardRecord record;
+        record.path = QFile::decodeName(target);
+        record.device = info.st_dev;
+        record.inode = info.st_ino;
+        try {
+            record.oldBytes = old;
+            record.newBytes.reserve(total);
+            for (const QByteArrayView piece : pieces) {
+                record.newBytes.append(piece);
+            }
+        } catch (const std::bad_alloc&) {
+            closeIt();
+            return Failure(Error(ENOMEM));
+        }
+        const int guarded = WriteSaveGuard(guardFile, record);
+        if (guarded != 0) {
+            // Without the copy a kill could tear the file: it is not touched.
+            closeIt();
+            return Failure(Error(guarded));
+        }
+    }
+    // The guard goes once the file is whole again (the new bytes, or the old put back).
+    const auto dropGuard = [&] {
+        if (!guardFile.isEmpty()) {
+            QFile::remove(guardFile);
+        }
+    };
     // The room first: a disk that cannot hold the new text refuses before a byte changes.
     if (total > old.size()) {
         const int r = ::posix_fallocate(fd, 0, total);
         if (r != 0 && r != EOPNOTSUPP && r != EINVAL) {
-            ::ftruncate(fd, old.size());
+            if (::ftruncate(fd, old.size()) == 0) {
+                dropGuard();
+            }
             closeIt();
             return Failure(Error(r));
         }
     }
+    // The old bytes written back; the guard stays when that failed, for the next start.
     const auto putBack = [&](int reopenedFd) {
         int ignored = 0;
-        WriteAll(reopenedFd, {QByteArrayView(old)}, ignored);
-        ::ftruncate(reopenedFd, old.size());
-        ::fsync(reopenedFd);
+        const bool rewritten = WriteAll(reopenedFd, {QByteArrayView(old)}, ignored);
+        const bool cut = ::ftruncate(reopenedFd, old.size()) == 0;
+        if (rewritten && cut && ::fsync(reopenedFd) == 0) {
+            dropGuard();
+        }
     };
     bool ok = WriteAll(fd, pieces, e);
     if (ok && ::ftruncate(fd, total) != 0) {
@@ -367,6 +405,7 @@ WriteResult WriteInPlace(const QByteArray& target, const QList<QByteArrayView>& 
         }
         return Failure(Error(e));
     }
+    dropGuard();
     WriteResult result;
     result.inPlace = true;
     if (const auto identity = IdentityOf(QFile::decodeName(target))) {
@@ -377,7 +416,8 @@ WriteResult WriteInPlace(const QByteArray& target, const QList<QByteArrayView>& 
 
 }  // namespace
 
-WriteResult WriteFileBytes(const QString& path, const QList<QByteArrayView>& pieces) {
+WriteResult WriteFileBytes(const QString& path, const QList<QByteArrayView>& pieces,
+                           const QString& guardFile) {
     const QByteArray target = FollowLinks(QFile::encodeName(path));
     struct stat original {};
     if (::stat(target.constData(), &original) != 0) {
@@ -418,7 +458,7 @@ WriteResult WriteFileBytes(const QString& path, const QList<QByteArrayView>& pie
                 break;
         }
     }
-    return WriteInPlace(target, pieces);
+    return WriteInPlace(target, pieces, guardFile);
 }
 
 QString DescribeWriteError(const WriteError& error) {

@@ -44,8 +44,13 @@ struct WriteResult {
     bool ok() const { return !error; }
 };
 
-// Writes the pieces, one after the other, as the whole content of the file at `path`.
-WriteResult WriteFileBytes(const QString& path, const QList<QByteArrayView>& pieces);
+// Writes the pieces, one after the other, as the whole content of the file at `path`. A write
+// into the file itself first keeps the old and the new bytes in `guardFile` (when one is
+// named), flushed to disk, and removes it once the file is whole again: a kill at any moment
+// leaves the old bytes, the new bytes or that record (SaveGuard.h). When the record cannot be
+// written the file is not touched and the write fails.
+WriteResult WriteFileBytes(const QString& path, const QList<QByteArrayView>& pieces,
+                           const QString& guardFile = {});
 
 // Why a write failed, in words for the user ("the disk is full").
 QString DescribeWriteError(const WriteError& error);
