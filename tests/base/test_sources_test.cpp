@@ -20,16 +20,8 @@ namespace {
 QStringList QtTestMacros(const QString& file, const QString& source) {
     static const QRegularExpression macro(QStringLiteral(
         R"re(\b(QTRY_\w+|QVERIFY\w*|QCOMPARE\w*|QFAIL|QSKIP|QEXPECT_FAIL|QFETCH\w*|QTEST\w*)\s*\()re"));
-    const QString code = test::WithoutComments(source);
-    QStringList found;
-    for (auto it = macro.globalMatch(code); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        found << QStringLiteral("%1:%2: %3 reports to QtTest, not to GoogleTest")
-                     .arg(file)
-                     .arg(test::LineAt(code, m.capturedStart()))
-                     .arg(m.captured(1));
-    }
-    return found;
+    return test::FindInCode(file, source, macro,
+                            QStringLiteral("reports to QtTest, not to GoogleTest"));
 }
 
 // The check finds the macros in code, and only there.
@@ -81,16 +73,8 @@ TEST(TestSources, NoTestUsesQtTestMacros) {
 QStringList ScintillaSignals(const QString& file, const QString& source) {
     static const QRegularExpression signal(QStringLiteral(
         R"re(&QsciScintilla(?:Base)?::(?:SCN_\w+|\w+(?:Changed|Clicked|Activated|Selected))\b|SIGNAL\s*\(\s*SCN_)re"));
-    const QString code = test::WithoutComments(source);
-    QStringList found;
-    for (auto it = signal.globalMatch(code); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        found << QStringLiteral("%1:%2: %3 is the editor adapter's to hear")
-                     .arg(file)
-                     .arg(test::LineAt(code, m.capturedStart()))
-                     .arg(m.captured(0));
-    }
-    return found;
+    return test::FindInCode(file, source, signal,
+                            QStringLiteral("is the editor adapter's to hear"));
 }
 
 TEST(TestSources, TheCheckFindsScintillaSignals) {

@@ -64,6 +64,20 @@ int LineAt(const QString& text, qsizetype offset) {
     return static_cast<int>(text.left(offset).count(QLatin1Char('\n'))) + 1;
 }
 
+QStringList FindInCode(const QString& file, const QString& source,
+                       const QRegularExpression& pattern, const QString& why) {
+    const QString code = WithoutComments(source);
+    QStringList found;
+    for (auto it = pattern.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        found << QStringLiteral("%1:%2: %3 %4")
+                     .arg(file)
+                     .arg(LineAt(code, m.capturedStart()))
+                     .arg(m.lastCapturedIndex() > 0 ? m.captured(1) : m.captured(0), why);
+    }
+    return found;
+}
+
 QHash<QString, QString> ReadSources(const QString& root, const QStringList& folders,
                                     const QStringList& patterns) {
     QHash<QString, QString> sources;

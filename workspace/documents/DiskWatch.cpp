@@ -41,10 +41,6 @@ TDiskWatch::TDiskWatch(TDocumentSlots& documents, QObject* parent)
             [this](int, const QString& path) { forgetUnheld(path); });
 }
 
-QStringList TDiskWatch::Watched() const {
-    return watcher_ ? watcher_->files() : QStringList();
-}
-
 void TDiskWatch::watch(const QString& path) {
     if (!watcher_) {
         watcher_ = new QFileSystemWatcher(this);

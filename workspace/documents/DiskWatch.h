@@ -35,9 +35,6 @@ class TDiskWatch : public QObject {
         told_.insert(path, now);
     }
 
-    // The paths watched now.
-    QStringList Watched() const;
-
     // The questions and notices ("%1": the file's name).
     static const QString kChangedReload;
     static const QString kChangedReloadModified;

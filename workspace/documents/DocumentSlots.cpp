@@ -153,7 +153,6 @@ void TDocumentSlots::SelectSlot(int i) {
     view_.AttachSource(Source(i));
     activeFileName_ = Document(i).Path();
     ShowFormat();
-    emit activated(i);
 }
 
 void TDocumentSlots::Activate(int i) {

@@ -137,7 +137,6 @@ class TDocumentSlots : public QObject {
     // CloseDocument: the document of `slot` (its file `path`, or its name) is gone and the
     // later ones moved down one slot.
     void documentClosed(int slot, const QString& path);
-    void activated(int slot);  // its buffer is the one the view shows now
     // The text of a slot's document changed; it became modified or not.
     void textChanged(int slot);
     void modifiedChanged(int slot, bool modified);

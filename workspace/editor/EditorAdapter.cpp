@@ -322,12 +322,16 @@ void TMemoSource::renewDocument() {
     }
 }
 
-void TMemoSource::afterEdit() {
+void TMemoSource::announceEdit() {
     if (IsAttached()) {
         // The view's next look at the content finds it already told.
         view_->lastLength_ = view_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     }
     noteTextChanged();
+}
+
+void TMemoSource::afterEdit() {
+    announceEdit();
     checkModified();
     if (IsAttached()) {
         view_->noteLines();
@@ -673,10 +677,7 @@ void TMemoSource::EndLoad() {
     sci(QsciScintillaBase::SCI_SETSAVEPOINT);
     // No scrolling to the caret: it stands at the top, and measuring a line of megabytes for
     // it would cost as much as painting it.
-    if (IsAttached()) {
-        view_->lastLength_ = view_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    }
-    noteTextChanged();
+    announceEdit();
     checkModified();
     if (IsAttached()) {
         view_->noteLines();

@@ -212,6 +212,7 @@ class TMemoSource : public QObject {
     void afterMove();
     void afterEdit();
     void noteTextChanged();  // textChanged, and the view's shownTextChanged when attached
+    void announceEdit();     // noteTextChanged for an edit of the adapter's own
     void renewDocument();    // a new text: a new document number
     void checkModified();
     void prepareEngine(QsciScintilla& editor) const;  // per-document settings after a switch

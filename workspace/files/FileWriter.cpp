@@ -273,6 +273,28 @@ Outcome ReplaceByRename(const QByteArray& target, const struct stat& original,
     return Outcome::Done;
 }
 
+// Writes a save guard to `file` (mode 0600), flushed with its folder; the system error when
+// that failed (no guard is left then).
+int WriteGuard(const QString& file, const SaveGuardRecord& record) {
+    const QByteArray name = QFile::encodeName(file);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return errno;
+    }
+    const QByteArray bytes = EncodeSaveGuard(record);
+    int error = 0;
+    const bool written = WriteAll(fd, {QByteArrayView(bytes)}, error);
+    if (!written) {
+        WriterCalls().close(fd);
+    }
+    if (!written || !FinishFile(fd, bytes.size(), error)) {
+        ::unlink(name.constData());
+        return error;
+    }
+    SyncFolder(FolderOf(name));
+    return 0;
+}
+
 bool ReadOld(int fd, qint64 size, QByteArray& old, int& systemError) {
     old = QByteArray(size, Qt::Uninitialized);
     qint64 at = 0;
@@ -347,7 +369,7 @@ WriteResult WriteInPlace(const QByteArray& target, const QList<QByteArrayView>& 
             closeIt();
             return Failure(Error(ENOMEM));
         }
-        const int guarded = WriteSaveGuard(guardFile, record);
+        const int guarded = WriteGuard(guardFile, record);
         if (guarded != 0) {
             // Without the copy a kill could tear the file: it is not touched.
             closeIt();

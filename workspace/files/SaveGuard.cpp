@@ -3,14 +3,9 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
 
-#include <cerrno>
-
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tw {
 
@@ -20,25 +15,6 @@ const QByteArray kMagic = QByteArrayLiteral("Tagwright save guard 1\n");
 
 QByteArray Digest(QByteArrayView bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
-bool WriteWhole(int fd, const QByteArray& bytes) {
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (put == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        at += put;
-    }
-    return true;
 }
 
 }  // namespace
@@ -82,33 +58,6 @@ std::optional<SaveGuardRecord> DecodeSaveGuard(QByteArrayView bytes, QString* wh
     record.device = dev_t(device);
     record.inode = ino_t(inode);
     return record;
-}
-
-int WriteSaveGuard(const QString& file, const SaveGuardRecord& record) {
-    const QByteArray name = QFile::encodeName(file);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return errno;
-    }
-    int error = 0;
-    if (!WriteWhole(fd, EncodeSaveGuard(record)) || ::fsync(fd) != 0) {
-        error = errno;
-    }
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(name.constData());
-        return error;
-    }
-    // The record's name in its folder is on disk too.
-    const int folder = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return 0;
 }
 
 GuardedFile StateOfGuardedFile(const SaveGuardRecord& record) {

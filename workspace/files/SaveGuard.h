@@ -26,9 +26,8 @@ QByteArray EncodeSaveGuard(const SaveGuardRecord& record);
 // Nothing when the bytes are not a whole record; `why` says what is wrong.
 std::optional<SaveGuardRecord> DecodeSaveGuard(QByteArrayView bytes, QString* why = nullptr);
 
-// Writes the record to `file` (mode 0600) and flushes it and its folder to disk; the system
-// error when that failed (no record is left then).
-int WriteSaveGuard(const QString& file, const SaveGuardRecord& record);
+// The file writer writes the record (mode 0600, flushed with its folder) before a save into
+// the file itself, and removes it once the file is whole again (FileWriter.h).
 
 // What the guarded file holds now.
 enum class GuardedFile {
