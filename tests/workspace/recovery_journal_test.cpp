@@ -182,7 +182,7 @@ TEST(RecoveryJournal, DiscardAsksOnceMore) {
     EXPECT_EQ(w.Captions(), QStringList{"Untitled"});
 }
 
-// A damaged journal is one line in the message and is skipped; more than four documents: four
+// A damaged journal is one line in the message and is kept aside; more than four documents: four
 // open, the rest stay for the next start, and the message says so.
 TEST(RecoveryJournal, DamagedJournalsAndMoreThanFour) {
     auto& p = test::InstallScriptedPrompts();
@@ -195,19 +195,20 @@ TEST(RecoveryJournal, DamagedJournalsAndMoreThanFour) {
     }
     QFile cut(RecoveryFolder() + "/cut-0.journal");
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-    cut.write(EncodeJournal(SampleEntry()).chopped(10));
+    cut.write(EncodeJournal(SampleEntry()).first(30));  // nothing of its text is left
     cut.close();
     p.answers << Answer::Yes;
     w.Files().OfferRecovery();
     const QString question = p.texts("ask").value(0);
     EXPECT_TRUE(question.contains("Only 4 can be opened now; the other 1 stay for the next start."))
         << qPrintable(question);
-    EXPECT_TRUE(
-        question.contains("A damaged journal was skipped (cut-0.journal: it is cut short)."));
+    const QString aside = RecoveryFolder() + "/damaged/cut-0.journal";
+    EXPECT_TRUE(question.contains("A damaged journal (it is cut short) is kept at " + aside + "."));
     EXPECT_EQ(w.Captions().size(), 4);
     EXPECT_EQ(w.Source(0).Text(), "draft 0");
     EXPECT_EQ(w.Source(3).Text(), "draft 3");
     EXPECT_FALSE(QFileInfo::exists(cut.fileName()));
+    EXPECT_TRUE(QFileInfo::exists(aside));
     EXPECT_TRUE(QFileInfo::exists(RecoveryFolder() + "/gone-4.journal"));
 }
 

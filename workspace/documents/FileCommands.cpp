@@ -1,6 +1,7 @@
 #include "workspace/documents/FileCommands.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -23,7 +24,10 @@
 #include "workspace/documents/DocumentSlots.h"
 #include "workspace/documents/Documents.h"
 #include "workspace/documents/Recovery.h"
+#include "workspace/documents/RecoveryDamage.h"
+#include "workspace/documents/RecoveryHandover.h"
 #include "workspace/documents/RecoveryJournal.h"
+#include "workspace/documents/RecoveryLeftovers.h"
 #include "workspace/editor/EditorAdapter.h"
 #include "workspace/editor/StatusBarHelper.h"
 #include "workspace/editor/SyntaxParsers.h"
@@ -257,7 +261,11 @@ bool TFileCommands::WriteSlot(int slot, const QString& path, const TextEncoding&
         pieces << (!utf8        ? QByteArrayView(converted)
                    : lineBreaks ? QByteArrayView(rebroken)
                                 : slots_.Source(slot)->Utf8View());
-        written = WriteFileBytes(path, pieces, journal_ ? journal_->SaveGuardFile() : QString());
+        const QString folder = FolderOfSave(path);
+        written = WriteFileBytes(path, pieces, journal_ ? journal_->SaveGuardFile() : QString(),
+                                 journal_ ? journal_->TemporaryTag(folder) : QString());
+        // What copies that died while saving here left is cleared away.
+        RemoveDeadTemporariesIn(folder, RecoveryFolder());
         if (!written.ok()) {
             return QStringLiteral("Cannot save \"%1\": %2.")
                 .arg(path, DescribeWriteError(*written.error));
@@ -381,6 +389,9 @@ bool TFileCommands::CloseQuery() {
         }
     }
     // The user has decided about every document: nothing is left to recover.
+    if (canClose && restored_) {
+        restored_->RemoveAll();
+    }
     if (canClose && journal_) {
         journal_->Finish();
     }
@@ -424,16 +435,28 @@ void TFileCommands::OfferRecovery() {
     if (claim.journals.isEmpty()) {
         return;
     }
-    const int room = TDocumentSlots::kSlots - (slots_.Pristine() ? 0 : slots_.TabCount());
-    const RecoveryOffer offer = DescribeRecovery(claim.journals, room);
-    // The damaged journals go whatever the answer: nothing can be made of them.
-    const auto removeDamaged = [&] {
-        for (const QString& file : offer.damagedFiles) {
-            claim.Remove(file);
+    // Damaged journals are never deleted: each goes aside into the damaged folder, where the
+    // message says it is, and what can still be read of it is offered with the others.
+    QList<OrphanJournal> journals = claim.journals;
+    for (OrphanJournal& journal : journals) {
+        if (!journal.damaged) {
+            continue;
         }
-    };
+        QString why;
+        const QString aside = SetAsideDamaged(journal.file, &why);
+        if (aside.isEmpty()) {
+            journal.why += QStringLiteral("; it could not be moved aside: %1").arg(why);
+            continue;
+        }
+        claim.Forget(journal.file);
+        journal.file = aside;
+    }
+    const int room = TDocumentSlots::kSlots - (slots_.Pristine() ? 0 : slots_.TabCount());
+    const RecoveryOffer offer = DescribeRecovery(journals, room);
     if (offer.question.isEmpty()) {
-        removeDamaged();
+        if (!offer.notice.isEmpty()) {
+            Prompts::get().message(offer.notice, BoxKind::Warning);
+        }
         return;
     }
     for (;;) {
@@ -443,21 +466,40 @@ void TFileCommands::OfferRecovery() {
         }
         if (Prompts::get().ask(kDiscardRecovered, Buttons::YesNo, BoxKind::Warning) ==
             Answer::Yes) {
+            // The journals that were read whole go; the damaged ones stay where they were put.
             while (!claim.journals.isEmpty()) {
                 claim.Remove(claim.journals.first().file);
             }
             return;
         }
     }
-    const QStringList restored = RestoreIntoSlots(slots_, offer.restorable);
-    // The restored work is in this copy's journal before the old journals go.
-    if (journal_) {
-        journal_->WriteNow();
+    const qint64 since = QDateTime::currentMSecsSinceEpoch();
+    const QList<RestoredDocument> restored = RestoreIntoSlots(slots_, offer.restorable);
+    if (!journal_) {
+        // Without a journal of this copy the user chose to keep no other copy.
+        for (const RestoredDocument& document : restored) {
+            if (!document.damaged) {
+                claim.Remove(document.file);
+            }
+        }
+        return;
     }
-    for (const QString& file : restored) {
-        claim.Remove(file);
+    // An old journal goes only once this copy's journal of the same document is on disk: until
+    // then it is the only copy of that work.
+    journal_->WriteNow();
+    auto* work = new TRestoredWork(slots_, std::move(claim), this);
+    for (const RestoredDocument& document : restored) {
+        if (!document.damaged) {
+            work->Add(slots_.Source(document.slot)->DocumentId(), document.file);
+        }
     }
-    removeDamaged();
+    work->Settle(journal_, since);
+    if (work->Kept().isEmpty()) {
+        delete work;
+    } else {
+        delete restored_;
+        restored_ = work;
+    }
 }
 
 }  // namespace tw

@@ -22,6 +22,7 @@ class TDiskWatch;
 class TDocument;
 class TDocumentSlots;
 class TRecoveryJournal;
+class TRestoredWork;
 struct Session;
 
 class TFileCommands : public QObject {
@@ -104,6 +105,8 @@ class TFileCommands : public QObject {
     TDiskWatch* watch_;
     bool quiet_ = false;  // files opened now are not announced through fileUsed
     TRecoveryJournal* journal_ = nullptr;
+    // The old journals of restored work, kept until this copy's journal has it.
+    TRestoredWork* restored_ = nullptr;
 };
 
 // What a save writes: the encoding (a byte-order mark or not) and the line breaks.

@@ -17,53 +17,61 @@ const QString kDiscardRecovered =
 
 RecoveryOffer DescribeRecovery(const QList<OrphanJournal>& journals, int room) {
     RecoveryOffer offer;
-    QList<OrphanJournal> whole;
+    QList<OrphanJournal> readable;
     QStringList damaged;
     for (const OrphanJournal& journal : journals) {
         if (journal.entry) {
-            whole << journal;
-        } else {
-            offer.damagedFiles << journal.file;
-            damaged << QStringLiteral("A damaged journal was skipped (%1: %2).")
-                           .arg(QFileInfo(journal.file).fileName(), journal.why);
+            readable << journal;
+        }
+        if (journal.damaged) {
+            damaged << QStringLiteral("A damaged journal (%1) is kept at %2.")
+                           .arg(journal.why, journal.file);
         }
     }
-    if (whole.isEmpty()) {
+    if (readable.isEmpty()) {
+        offer.notice = damaged.join(QLatin1Char('\n'));
         return offer;
     }
     // Oldest change first, as the documents were opened.
     qint64 newest = 0;
     QStringList lines;
     const QLocale locale;
-    for (const OrphanJournal& journal : std::as_const(whole)) {
+    for (const OrphanJournal& journal : std::as_const(readable)) {
         const JournalEntry& e = *journal.entry;
         newest = qMax(newest, e.changedMs);
         const QString name = e.path.isEmpty() ? kUntitled : QFileInfo(e.path).fileName();
-        lines << QStringLiteral("%1, changed %2, %3")
-                     .arg(name,
-                          QDateTime::fromMSecsSinceEpoch(e.changedMs)
-                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                          locale.formattedDataSize(e.text.size()));
+        QString line = QStringLiteral("%1, changed %2, %3")
+                           .arg(name,
+                                QDateTime::fromMSecsSinceEpoch(e.changedMs)
+                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                locale.formattedDataSize(e.text.size()));
+        if (journal.damaged) {
+            line += QStringLiteral(
+                " (from a damaged journal: the text may be incomplete; it "
+                "comes back as a new document)");
+        }
+        lines << line;
     }
     room = qMax(0, room);
-    if (whole.size() > room) {
+    if (readable.size() > room) {
         lines << QString()
               << QStringLiteral("Only %1 can be opened now; the other %2 stay for the next start.")
                      .arg(room)
-                     .arg(whole.size() - room);
+                     .arg(readable.size() - room);
     }
     if (!damaged.isEmpty()) {
         lines << QString() << damaged;
     }
-    offer.restorable = whole.mid(0, room);
+    offer.restorable = readable.mid(0, room);
     offer.question = kRecover.arg(
         QDateTime::fromMSecsSinceEpoch(newest).toString(QStringLiteral("yyyy-MM-dd HH:mm")),
         lines.join(QLatin1Char('\n')));
     return offer;
 }
 
-QStringList RestoreIntoSlots(TDocumentSlots& documents, const QList<OrphanJournal>& journals) {
-    QStringList restored;
+QList<RestoredDocument> RestoreIntoSlots(TDocumentSlots& documents,
+                                         const QList<OrphanJournal>& journals) {
+    QList<RestoredDocument> restored;
     for (const OrphanJournal& journal : journals) {
         const JournalEntry& e = *journal.entry;
         int slot = 0;
@@ -77,15 +85,16 @@ QStringList RestoreIntoSlots(TDocumentSlots& documents, const QList<OrphanJourna
                 break;
             }
         }
+        const bool withFile = !e.path.isEmpty() && !journal.damaged;
         documents.SetSlotParser(slot, ParserForExtension(e.path));
         TMemoSource* source = documents.Source(slot);
         source->LoadUtf8(e.text, e.lineBreak);
-        if (!e.path.isEmpty()) {
+        if (withFile) {
             documents.HoldFile(slot, e.path, e.encoding, e.onDisk);
         }
         source->SetModified(true);
         source->SetCaret(e.caretLine, e.caretColumn);
-        restored << journal.file;
+        restored << RestoredDocument{slot, journal.file, journal.damaged};
     }
     return restored;
 }

@@ -19,19 +19,30 @@ extern const QString kRecover;
 extern const QString kDiscardRecovered;
 
 struct RecoveryOffer {
-    QList<OrphanJournal> restorable;  // whole journals that fit into the free slots, oldest first
-    QStringList damagedFiles;         // the damaged journals: skipped, and removed
-    QString question;                 // empty when there is nothing to restore
+    // Journals whose text can be read (whole, or what is left of a damaged one) that fit into
+    // the free slots, oldest first.
+    QList<OrphanJournal> restorable;
+    QString question;  // empty when there is nothing to restore
+    QString notice;    // the damaged journals and where they are kept, when nothing is asked
 };
 
 // What can be restored from `journals` with `room` documents free: the question names each
-// whole journal's document, when it changed and its size, says how many wait for the next
-// start and which journals are damaged.
+// readable journal's document, when it changed and its size, says how many wait for the next
+// start, and names each damaged journal and where it is kept (its `file`) once. With nothing
+// to restore, the damaged journals are named in the notice.
 RecoveryOffer DescribeRecovery(const QList<OrphanJournal>& journals, int room);
+
+struct RestoredDocument {
+    int slot = 0;
+    QString file;  // the journal
+    bool damaged = false;
+};
 
 // Puts each journal's document back, modified, with its file, encoding, line breaks and caret:
 // the first in place of the untouched document of a fresh start (when there is one), the others
-// in new tabs. Answers the journals' files whose work is now in a document.
-QStringList RestoreIntoSlots(TDocumentSlots& documents, const QList<OrphanJournal>& journals);
+// in new tabs. What is left of a damaged journal comes back as a new document, never tied to its
+// file, so that a save cannot put an incomplete text over the page. Answers where each went.
+QList<RestoredDocument> RestoreIntoSlots(TDocumentSlots& documents,
+                                         const QList<OrphanJournal>& journals);
 
 }  // namespace tw

@@ -17,6 +17,8 @@
 
 #include "workspace/documents/DocumentSlots.h"
 #include "workspace/documents/Documents.h"
+#include "workspace/documents/RecoveryDamage.h"
+#include "workspace/documents/RecoveryLeftovers.h"
 #include "workspace/editor/EditorAdapter.h"
 
 namespace tw {
@@ -271,11 +273,19 @@ void OrphanClaim::Remove(const QString& journalFile) {
     // A copy: the caller's name may live in the entry removed below.
     const QString file = journalFile;
     QFile::remove(file);
+    Forget(file);
+}
+
+void OrphanClaim::Forget(const QString& journalFile) {
+    const QString file = journalFile;
     journals.removeIf([&](const OrphanJournal& j) { return j.file == file; });
     saveGuards.removeAll(file);
-    const QString session = QFileInfo(file).fileName().section(QLatin1Char('-'), 0, 0);
-    const QDir folder = QFileInfo(file).dir();
-    if (!folder
+    releaseIfDone(QFileInfo(file).path(),
+                  QFileInfo(file).fileName().section(QLatin1Char('-'), 0, 0));
+}
+
+void OrphanClaim::releaseIfDone(const QString& folder, const QString& session) {
+    if (!QDir(folder)
              .entryList({session + QStringLiteral("-*") + kSuffix,
                          session + QStringLiteral("-*") + kGuardSuffix},
                         QDir::Files)
@@ -295,33 +305,61 @@ void OrphanClaim::Remove(const QString& journalFile) {
 OrphanClaim ClaimOrphanJournals(const QString& folder) {
     OrphanClaim claim;
     const QDir dir(folder);
-    const QStringList journals =
-        dir.entryList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name);
-    const QStringList guards =
-        dir.entryList({QStringLiteral("*") + kGuardSuffix}, QDir::Files, QDir::Name);
-    if (journals.isEmpty() && guards.isEmpty()) {
+    const QStringList names =
+        dir.entryList({QStringLiteral("*") + kSuffix, QStringLiteral("*") + kGuardSuffix,
+                       QStringLiteral("*") + kLockSuffix},
+                      QDir::Files, QDir::Name);
+    if (names.isEmpty()) {
         return claim;
     }
-    QStringList dead;  // sessions whose lock this copy now holds, or that have none
-    QStringList alive;
-    for (const QString& name : journals + guards) {
-        const QString session = name.section(QLatin1Char('-'), 0, 0);
-        if (dead.contains(session) || alive.contains(session)) {
+    QStringList journals;
+    QStringList guards;
+    QStringList sessions;  // of the journals and guards, then of the lock files
+    QStringList lockOnly;
+    for (const QString& name : names) {
+        if (name.endsWith(kLockSuffix)) {
             continue;
         }
+        (name.endsWith(kSuffix) ? journals : guards) << name;
+        const QString session = name.section(QLatin1Char('-'), 0, 0);
+        if (!sessions.contains(session)) {
+            sessions << session;
+        }
+    }
+    for (const QString& name : names) {
+        const QString session = name.chopped(kLockSuffix.size());
+        if (name.endsWith(kLockSuffix) && !sessions.contains(session)) {
+            sessions << session;
+            lockOnly << session;
+        }
+    }
+    QStringList dead;  // sessions whose lock this copy now holds, or that have none
+    for (const QString& session : std::as_const(sessions)) {
         const QString lock = dir.filePath(session + kLockSuffix);
-        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CLOEXEC);
+        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) {
-            dead << session;  // its copy never made a lock, or it was removed
+            if (!lockOnly.contains(session)) {
+                dead << session;  // its copy never made a lock, or it was removed
+            }
             continue;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            alive << session;
+            ::close(fd);  // alive
             continue;
+        }
+        // The temporary copies of pages the dead copy was writing go first: once its lock is
+        // gone they could no longer be told from another program's files.
+        bool leftovers = false;
+        for (const QString& saved : FoldersListedInLock(fd)) {
+            if (!RemoveTemporariesOf(saved, session)) {
+                leftovers = true;
+            }
         }
         claim.locks_.append({lock, fd});
         dead << session;
+        if (lockOnly.contains(session) && !leftovers) {
+            claim.releaseIfDone(folder, session);
+        }
     }
     for (const QString& name : journals) {
         if (!dead.contains(name.section(QLatin1Char('-'), 0, 0))) {
@@ -334,7 +372,12 @@ OrphanClaim ClaimOrphanJournals(const QString& folder) {
             const QByteArray bytes = file.readAll();
             orphan.size = bytes.size();
             orphan.entry = DecodeJournal(bytes, &orphan.why);
+            if (!orphan.entry) {
+                orphan.damaged = true;
+                orphan.entry = SalvageJournal(bytes);
+            }
         } else {
+            orphan.damaged = true;
             orphan.why = file.errorString();
         }
         claim.journals << orphan;
@@ -387,6 +430,33 @@ QString TRecoveryJournal::SaveGuardFile() {
     return folder_ + QLatin1Char('/') + session_ + QStringLiteral("-save") + kGuardSuffix;
 }
 
+QString TRecoveryJournal::TemporaryTag(const QString& folder) {
+    if (!ensureFolder()) {
+        return {};
+    }
+    if (!listedFolders_.contains(folder)) {
+        if (!ListFolderInLock(lockFd_, folder)) {
+            return {};
+        }
+        listedFolders_ << folder;
+    }
+    return session_;
+}
+
+bool TRecoveryJournal::Keeps(int slot, qint64 sinceMs) const {
+    if (slot < 0 || slot >= slots_.TabCount()) {
+        return false;
+    }
+    QFile file(FileOf(slot));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const std::optional<JournalEntry> entry = DecodeJournal(file.readAll());
+    const TDocument& document = slots_.Document(slot);
+    return entry && entry->changedMs >= sinceMs &&
+           entry->path == (document.HasFile() ? document.Path() : QString());
+}
+
 bool TRecoveryJournal::ensureFolder() {
     if (lockFd_ >= 0) {
         return true;
@@ -401,12 +471,27 @@ bool TRecoveryJournal::ensureFolder() {
         ::chmod(QFile::encodeName(folder_).constData(), 0700);
         const QByteArray lock =
             QFile::encodeName(folder_ + QLatin1Char('/') + session_ + kLockSuffix);
-        lockFd_ = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-            error = errno;
-            if (lockFd_ >= 0) {
+        // The lock file is made nameless, locked, then given its name: another copy that finds
+        // it never finds it free while this copy lives, and so never takes it for a dead one's.
+        lockFd_ =
+            ::open(QFile::encodeName(folder_).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (lockFd_ >= 0) {
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(lockFd_);
+            if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0 ||
+                ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, lock.constData(),
+                         AT_SYMLINK_FOLLOW) != 0) {
                 ::close(lockFd_);
                 lockFd_ = -1;
+            }
+        }
+        if (lockFd_ < 0) {  // a file system without nameless files
+            lockFd_ = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+                error = errno;
+                if (lockFd_ >= 0) {
+                    ::close(lockFd_);
+                    lockFd_ = -1;
+                }
             }
         }
     }

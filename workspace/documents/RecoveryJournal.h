@@ -59,7 +59,8 @@ int ReplaceJournalFile(const QString& file, QByteArrayView bytes);
 struct OrphanJournal {
     QString file;
     qint64 size = 0;
-    std::optional<JournalEntry> entry;  // nothing: damaged
+    std::optional<JournalEntry> entry;  // nothing: damaged, and nothing of it can be read
+    bool damaged = false;               // `entry` is then what can still be read of it
     QString why;                        // for a damaged journal
 };
 
@@ -80,15 +81,22 @@ class OrphanClaim {
     // Removes a journal (restored or discarded) or a save guard and, once none of a copy is
     // left, its lock. `journalFile` may name an entry of `journals` itself.
     void Remove(const QString& journalFile);
+    // Lets go of a journal that was moved elsewhere (a damaged one set aside), as Remove does
+    // but leaving the file.
+    void Forget(const QString& journalFile);
 
   private:
     friend OrphanClaim ClaimOrphanJournals(const QString& folder);
     void releaseLocks();
+    // The lock of `session` goes once nothing of that copy is left in `folder`.
+    void releaseIfDone(const QString& folder, const QString& session);
     QList<QPair<QString, int>> locks_;  // lock file and its open descriptor
 };
 
 // Looks in `folder` (one directory listing when it holds nothing) for journals that no running
-// copy owns.
+// copy owns. What else the copies that are gone left is removed on the way: the temporary copies
+// of pages their replace-saves were writing (RecoveryLeftovers.h), and the lock files of those
+// that left nothing else.
 OrphanClaim ClaimOrphanJournals(const QString& folder);
 
 // Keeps the journals of this copy's four slots up to date. Journals are written a moment after
@@ -113,6 +121,13 @@ class TRecoveryJournal : public QObject {
     // Where a save into a file itself keeps the old and new bytes while it writes (empty when
     // the folder cannot be used); the next start finds it when this copy dies mid-save.
     QString SaveGuardFile();
+    // Before a replace-save makes a temporary copy of a page in `folder`: the mark of this copy
+    // its name carries, with the folder listed in this copy's lock file, so that the copy can
+    // be known as ours and removed should this copy die; empty when it cannot be.
+    QString TemporaryTag(const QString& folder);
+    // Whether this copy's journal of the document in `slot`, written at `sinceMs` (milliseconds
+    // since 1970) or later, is whole on disk.
+    bool Keeps(int slot, qint64 sinceMs) const;
   signals:
     // Journals could not be written: said once, with the reason.
     void problem(const QString& text);
@@ -132,6 +147,7 @@ class TRecoveryJournal : public QObject {
     QString folder_;
     QString session_;
     int lockFd_ = -1;
+    QStringList listedFolders_;  // in the lock file
     QTimer* timer_ = nullptr;
     QThreadPool pool_;  // one thread: journal writes and removals in the order asked
     std::array<bool, kDocumentSlots> dirty_{};

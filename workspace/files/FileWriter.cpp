@@ -226,11 +226,17 @@ WriteResult CreateFile(const QByteArray& target, const QList<QByteArrayView>& pi
 // attributes of the file it replaces. WriteInPlace when that cannot keep them or the rename
 // is refused; Failed (with `error`) when writing failed.
 Outcome ReplaceByRename(const QByteArray& target, const struct stat& original,
-                        const QList<QByteArrayView>& pieces, WriteError& error) {
+                        const QList<QByteArrayView>& pieces, const QString& tag,
+                        WriteError& error) {
     const QByteArray folder = FolderOf(target);
     const qsizetype slash = target.lastIndexOf('/');
-    QByteArray temporary = folder + "/." + target.mid(slash + 1) + ".tw-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const QByteArray start = folder + "/." + target.mid(slash + 1) + ".tw-";
+    QByteArray temporary = start + (tag.isEmpty() ? QByteArray() : tag.toUtf8() + '-') + "XXXXXX";
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0 && errno == ENAMETOOLONG && !tag.isEmpty()) {
+        temporary = start + "XXXXXX";  // a long name keeps the room it had without the tag
+        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    }
     if (fd < 0) {
         const int e = errno;
         if (e == EACCES || e == EPERM) {
@@ -439,7 +445,7 @@ WriteResult WriteInPlace(const QByteArray& target, const QList<QByteArrayView>& 
 }  // namespace
 
 WriteResult WriteFileBytes(const QString& path, const QList<QByteArrayView>& pieces,
-                           const QString& guardFile) {
+                           const QString& guardFile, const QString& temporaryTag) {
     const QByteArray target = FollowLinks(QFile::encodeName(path));
     struct stat original {};
     if (::stat(target.constData(), &original) != 0) {
@@ -466,7 +472,7 @@ WriteResult WriteFileBytes(const QString& path, const QList<QByteArrayView>& pie
         original.st_nlink > 1 || (::geteuid() != 0 && original.st_uid != ::geteuid());
     if (!inPlace) {
         WriteError error;
-        switch (ReplaceByRename(target, original, pieces, error)) {
+        switch (ReplaceByRename(target, original, pieces, temporaryTag, error)) {
             case Outcome::Done: {
                 WriteResult result;
                 if (const auto identity = IdentityOf(QFile::decodeName(target))) {

@@ -49,8 +49,12 @@ struct WriteResult {
 // named), flushed to disk, and removes it once the file is whole again: a kill at any moment
 // leaves the old bytes, the new bytes or that record (SaveGuard.h). When the record cannot be
 // written the file is not touched and the write fails.
+//
+// The copy a replace-save writes beside the file is named ".NAME.tw-TAG-XXXXXX" with a
+// `temporaryTag`, ".NAME.tw-XXXXXX" without: the tag tells whose copy it is, should the
+// program die before the rename (documents/RecoveryLeftovers.h).
 WriteResult WriteFileBytes(const QString& path, const QList<QByteArrayView>& pieces,
-                           const QString& guardFile = {});
+                           const QString& guardFile = {}, const QString& temporaryTag = {});
 
 // Why a write failed, in words for the user ("the disk is full").
 QString DescribeWriteError(const WriteError& error);
