@@ -215,7 +215,8 @@ TEST(RecoveryLeftovers, AKillDuringAReplaceSaveLeavesNoTemporaryCopy) {
         ASSERT_TRUE(child->waitForFinished(30000));
         ASSERT_EQ(child->exitStatus(), QProcess::CrashExit) << child->exitCode();
         EXPECT_TRUE(Workspace::Read(page) == old);
-        ASSERT_EQ(Files(folder, ".page.html.tw-*-*").size(), 1);  // the kill left it
+        const QStringList others = {QFileInfo(foreign).fileName()};
+        ASSERT_EQ(Files(folder, ".page.html.tw-*").size(), 2);  // the kill left one
 
         if (atStart) {
             p.answers << Answer::Yes;  // Restore
@@ -233,7 +234,7 @@ TEST(RecoveryLeftovers, AKillDuringAReplaceSaveLeavesNoTemporaryCopy) {
             ASSERT_TRUE(w.Files().SaveDocument());
             EXPECT_TRUE(Workspace::Read(next) == "y<P>next</P>\n");
         }
-        EXPECT_EQ(Files(folder, ".page.html.tw-*-*"), QStringList{});
+        EXPECT_EQ(Files(folder, ".page.html.tw-*"), others);
         EXPECT_TRUE(QFileInfo::exists(foreign));
         EXPECT_TRUE(QFileInfo::exists(live));
         EXPECT_TRUE(Workspace::Read(page) == old);
