@@ -270,13 +270,13 @@ void OrphanClaim::releaseLocks() {
 }
 
 void OrphanClaim::Remove(const QString& journalFile) {
-    // A copy: the caller's name may live in the entry removed below.
-    const QString file = journalFile;
-    QFile::remove(file);
-    Forget(file);
+    QFile::remove(journalFile);
+    Forget(journalFile);
 }
 
 void OrphanClaim::Forget(const QString& journalFile) {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the name may live in an entry
+    // removed below
     const QString file = journalFile;
     journals.removeIf([&](const OrphanJournal& j) { return j.file == file; });
     saveGuards.removeAll(file);
