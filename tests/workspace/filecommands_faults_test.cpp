@@ -229,10 +229,17 @@ TEST(FileCommandsFaults, FailedSaveInPlaceIsNoChangeByAnotherProgram) {
     ASSERT_TRUE(w.Files().openfile(path));
     w.Active().InsertText("mine ");
     ASSERT_TRUE(test::ChangeClockPast(path));
+    // The flush of the page itself fails (the guard beside the journal is written as usual).
+    static QByteArray page;
+    page = QFileInfo(path).canonicalFilePath().toLocal8Bit();
     const FileWriterCalls calls = WriterCalls();
-    WriterCalls().fsync = [](int) {
-        errno = EIO;
-        return -1;
+    WriterCalls().fsync = [](int fd) {
+        const QFileInfo open(QStringLiteral("/proc/self/fd/%1").arg(fd));
+        if (open.symLinkTarget().toLocal8Bit() == page) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
     };
     EXPECT_FALSE(w.Files().SaveDocument());
     WriterCalls() = calls;
