@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace tw::test {
 
 // A tmpfs of `kilobytes` mounted on `dir` (created when missing) for the life of the object.
@@ -47,6 +49,37 @@ class BindMount {
 
   private:
     QByteArray target_;
+    bool mounted_ = false;
+    QString why_;
+};
+
+// A FUSE file system holding one file, `name` with `bytes`, served by a thread of the test
+// process and mounted on `dir` for the life of the object (in the test process's own mount
+// namespace, as SmallDisk). Nothing it answers is cached, so every look at the file asks it.
+// Stall() makes it stop answering, as a network file system whose server went away, for
+// `giveUpMs` at most (a program that waits on it for good then fails its test rather than
+// hanging the suite); Answer() answers again, the requests that waited first. Its end closes the
+// connection, so that a call stuck on it returns (with an error) and no hung mount outlives the
+// test.
+class StallingDisk {
+  public:
+    StallingDisk(const QString& dir, const QByteArray& name, const QByteArray& bytes);
+    ~StallingDisk();
+    StallingDisk(const StallingDisk&) = delete;
+    StallingDisk& operator=(const StallingDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    QString Why() const { return why_; }
+    void Stall(int giveUpMs = 30000);
+    void Answer();
+    // Requests that came while it stalls and wait for an answer.
+    int Waiting() const;
+
+    struct Server;
+
+  private:
+    QByteArray dir_;
+    std::unique_ptr<Server> server_;
     bool mounted_ = false;
     QString why_;
 };

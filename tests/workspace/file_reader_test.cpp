@@ -97,9 +97,10 @@ TEST(FileReader, RecordsTheFilesIdentity) {
     TextCollector text;
     const ReadResult read = ReadTextFile(path, text);
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(std::optional(read.identity), IdentityOf(path));
+    EXPECT_TRUE(Unchanged(read.identity, IdentityOf(path)));
+    EXPECT_EQ(read.identity.bytesHash, HashOfBytes("<P>x</P>\n"));
     WriteFile(dir, "page.html", "<P>changed</P>\n");
-    EXPECT_NE(std::optional(read.identity), IdentityOf(path));
+    EXPECT_FALSE(Unchanged(read.identity, IdentityOf(path)));
     EXPECT_FALSE(IdentityOf(dir.filePath("missing.html")));
 }
 

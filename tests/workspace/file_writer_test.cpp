@@ -347,6 +347,15 @@ TEST_F(FileWriterTest, FailuresAtTheEndLeaveTheFileAsItWas) {
             EXPECT_EQ(Read(path), kOld);
             EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(),
                       secondLink ? 2 : 1);
+            // Written into the file itself, the old bytes were put back: the result says what
+            // the file is now, so that its moved times do not pass for another program's change
+            // (where the writes themselves fail, so does putting back: nothing is claimed).
+            const bool putBack = secondLink && c.which != FailingCall::Which::Write;
+            ASSERT_EQ(bool(result.putBack), putBack);
+            if (putBack) {
+                EXPECT_EQ(result.putBack->bytesHash, HashOfBytes(kOld));
+                EXPECT_TRUE(Unchanged(result.putBack, IdentityOf(path)));
+            }
         }
     }
 }

@@ -8,7 +8,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/Wait.h"
 #include "tests/workspace/slots_harness.h"
 #include "workspace/documents/DiskWatch.h"
@@ -185,6 +189,45 @@ TEST(FileCommandsDisk, OwnSavesAskNothing) {
     w.Files().Watch().CheckFilesOnDisk();
     EXPECT_EQ(p.count("ask"), 0);
     EXPECT_EQ(p.count("message"), 0);
+}
+
+// Another program rewrote the page with the same length and put its old modification time back
+// (cp -p, rsync -t --inplace, tar x): the watch offers it, and Save asks before writing over it.
+// A change of the file's rights or links alone changes none of its bytes: nothing is asked.
+TEST(FileCommandsDisk, ChangesThatKeepSizeAndTimeAreSeen) {
+    for (const bool rewritten : {true, false}) {
+        SCOPED_TRACE(rewritten ? "rewritten, its time put back" : "its rights and links changed");
+        auto& p = test::InstallScriptedPrompts();
+        Workspace w;
+        const QString path = w.Write("page.html", kMine);
+        ASSERT_TRUE(w.Files().openfile(path));
+        const QByteArray theirs = QByteArray(kMine).replace("first", "FIRST");
+        if (rewritten) {
+            ASSERT_TRUE(test::RewriteKeepingTimes(path, theirs));
+        } else {
+            ASSERT_TRUE(test::ChangeClockPast(path));
+            const QByteArray name = QFile::encodeName(path);
+            ASSERT_EQ(::chmod(name.constData(), 0600), 0);
+            ASSERT_EQ(::link(name.constData(), (name + ".link").constData()), 0);
+        }
+        if (rewritten) {
+            p.answers << Answer::No << Answer::No;  // not reloaded, not written over
+        }
+        w.Files().Watch().CheckFilesOnDisk();
+        EXPECT_EQ(p.texts("ask"), rewritten
+                                      ? QStringList{TDiskWatch::kChangedReload.arg("page.html")}
+                                      : QStringList{});
+        w.Active().InsertText("mine ");
+        w.Press("mnuSave1");
+        if (rewritten) {
+            EXPECT_EQ(p.texts("ask").value(1), Changed("page.html"));
+            EXPECT_EQ(Workspace::Read(path), theirs);
+            EXPECT_TRUE(w.Active().IsModified());
+        } else {
+            EXPECT_EQ(p.count("ask"), 0);
+            EXPECT_EQ(Workspace::Read(path), "mine " + kMine);
+        }
+    }
 }
 
 }  // namespace

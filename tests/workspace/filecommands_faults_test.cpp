@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 
@@ -16,7 +17,10 @@
 
 #include "tests/support/Mounts.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestFiles.h"
 #include "tests/workspace/slots_harness.h"
+#include "workspace/documents/DiskWatch.h"
+#include "workspace/files/FileWriter.h"
 
 namespace tw {
 namespace {
@@ -211,6 +215,40 @@ TEST(FileCommandsFaults, SaveKeepsPermissionsAndLinks) {
     EXPECT_EQ(Workspace::Read(real), "via link " + kOnDisk);
     const auto ownerGroupOther = QFileDevice::Permissions::fromInt(0x7077);
     EXPECT_EQ(QFile::permissions(real) & ownerGroupOther, perms & ownerGroupOther);
+}
+
+// A save into the file itself (a second hard link) fails at the flush and puts the old bytes
+// back, which moves the file's times: that is no change by another program. Nothing is asked,
+// not by the watch and not at the next save, which writes the file.
+TEST(FileCommandsFaults, FailedSaveInPlaceIsNoChangeByAnotherProgram) {
+    auto& p = test::InstallScriptedPrompts();
+    Workspace w;
+    const QString path = w.Write("page.html", kOnDisk);
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::link(name.constData(), (name + ".link").constData()), 0);
+    ASSERT_TRUE(w.Files().openfile(path));
+    w.Active().InsertText("mine ");
+    ASSERT_TRUE(test::ChangeClockPast(path));
+    // The flush of the page itself fails (the guard beside the journal is written as usual).
+    static QByteArray page;
+    page = QFileInfo(path).canonicalFilePath().toLocal8Bit();
+    const FileWriterCalls calls = WriterCalls();
+    WriterCalls().fsync = [](int fd) {
+        const QFileInfo open(QStringLiteral("/proc/self/fd/%1").arg(fd));
+        if (open.symLinkTarget().toLocal8Bit() == page) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    };
+    EXPECT_FALSE(w.Files().SaveDocument());
+    WriterCalls() = calls;
+    EXPECT_EQ(p.takeErrors().size(), 1);
+    EXPECT_EQ(Workspace::Read(path), kOnDisk);
+    w.Files().Watch().CheckFilesOnDisk();
+    EXPECT_TRUE(w.Files().SaveDocument());
+    EXPECT_EQ(p.count("ask"), 0);
+    EXPECT_EQ(Workspace::Read(path), "mine " + kOnDisk);
 }
 
 }  // namespace

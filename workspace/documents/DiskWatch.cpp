@@ -6,6 +6,8 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "base/BusyCursor.h"
 #include "base/Prompts.h"
 #include "workspace/documents/DocumentSlots.h"
@@ -22,6 +24,16 @@ const QString TDiskWatch::kChangedReloadModified = QStringLiteral(
 const QString TDiskWatch::kGoneWhileOpen = QStringLiteral(
     "\"%1\" was deleted or moved by another program. The document stays open; save it to write "
     "the file again.");
+
+const QString TDiskWatch::kNotAnswering = QStringLiteral(
+    "\"%1\" cannot be looked at: the file system at \"%2\" is not answering. Its documents "
+    "stay open as they are and are not checked for changes until it answers again; the other "
+    "documents can be saved as usual.");
+
+QString TDiskWatch::PlaceOf(const QString& path, dev_t device) {
+    const QString mountPoint = MountPointOf(device);
+    return mountPoint.isEmpty() ? QFileInfo(path).path() : mountPoint;
+}
 
 TDiskWatch::TDiskWatch(TDocumentSlots& documents, QObject* parent)
     : QObject(parent), slots_(documents) {
@@ -49,6 +61,9 @@ void TDiskWatch::watch(const QString& path) {
         settle_->setInterval(150);
         connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TDiskWatch::fileChanged);
         connect(settle_, &QTimer::timeout, this, &TDiskWatch::CheckFilesOnDisk);
+        answerPoll_ = new QTimer(this);
+        answerPoll_->setInterval(1000);
+        connect(answerPoll_, &QTimer::timeout, this, &TDiskWatch::pollNotAnswering);
     }
     if (!watcher_->files().contains(path)) {
         watcher_->addPath(path);
@@ -90,18 +105,45 @@ void TDiskWatch::CheckFilesOnDisk() {
         }
     }
     for (const QString& path : paths) {
-        const std::optional<FileIdentity> now = IdentityOf(path);
+        QList<int> holders;
+        for (int slot = 0; slot < slots_.TabCount(); ++slot) {
+            if (slots_.Document(slot).Path() == path && slots_.Document(slot).OnDisk()) {
+                holders << slot;
+            }
+        }
+        const FileIdentity kept = *slots_.Document(holders.first()).OnDisk();
+        const FileLook look = looker_.Look(path, kept);
+        if (look.kind == FileLook::Kind::NotAnswering) {
+            // Once for each time it stops answering; its files wait until it answers.
+            if (!notAnswering_.contains(kept.device)) {
+                notAnswering_.insert(kept.device);
+                if (answerPoll_) {
+                    answerPoll_->start();
+                }
+                Prompts::get().message(kNotAnswering.arg(path, PlaceOf(path, kept.device)),
+                                       BoxKind::Warning);
+            }
+            continue;
+        }
+        notAnswering_.remove(kept.device);
+        const std::optional<FileIdentity>& now = look.identity;
         QList<int> changed;
         bool modified = false;
-        for (int slot = 0; slot < slots_.TabCount(); ++slot) {
+        for (const int slot : holders) {
             const TDocument& document = slots_.Document(slot);
-            if (document.Path() == path && document.OnDisk() && document.OnDisk() != now) {
+            if (!Unchanged(document.OnDisk(), now)) {
                 changed << slot;
                 modified = modified || document.Buffer().IsModified();
+            } else if (now && now->changedNs != document.OnDisk()->changedNs) {
+                // The same bytes (its rights or links changed): kept as it is now, so that they
+                // are not read again at the next look.
+                FileIdentity same = *now;
+                same.bytesHash = document.OnDisk()->bytesHash;
+                slots_.KeepOnDisk(slot, same);
             }
         }
         const auto told = told_.constFind(path);
-        if (changed.isEmpty() || (told != told_.cend() && *told == now)) {
+        if (changed.isEmpty() || (told != told_.cend() && Unchanged(*told, now))) {
             continue;  // unchanged, or the user already heard of this change
         }
         told_.insert(path, now);
@@ -121,6 +163,17 @@ void TDiskWatch::CheckFilesOnDisk() {
         }
     }
     emit checked();
+}
+
+void TDiskWatch::pollNotAnswering() {
+    const bool answers = std::any_of(notAnswering_.cbegin(), notAnswering_.cend(),
+                                     [this](dev_t device) { return looker_.Answering(device); });
+    if (answers) {
+        CheckFilesOnDisk();
+    }
+    if (notAnswering_.isEmpty()) {
+        answerPoll_->stop();
+    }
 }
 
 void TDiskWatch::reload(const QString& path) {

@@ -108,6 +108,10 @@ class TDocumentSlots : public QObject {
     // restored document whose file went). Announced by fileHeld.
     void HoldFile(int i, const QString& path, const TextEncoding& encoding,
                   const std::optional<FileIdentity>& onDisk);
+    // The file slot i holds still has the bytes the document last read or wrote, but looks
+    // otherwise on disk now (`onDisk`: its rights changed, a failed save put its bytes back):
+    // that is what is kept of it from now on. Nothing else about the document changes.
+    void KeepOnDisk(int i, const FileIdentity& onDisk) { record(i).onDisk_ = onDisk; }
     // The encoding slot i's next save writes (the user chose another one).
     void SetEncoding(int i, const TextEncoding& encoding);
     // Shows the active document's encoding and line break in the status bar.

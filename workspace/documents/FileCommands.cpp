@@ -45,6 +45,10 @@ const QString TFileCommands::kOverwrite =
     QStringLiteral("This file exists!  Do you want to over-write it?");
 const QString TFileCommands::kChangedBeforeSave = QStringLiteral(
     "\"%1\" was changed by another program since you opened it. Replace it with your version?");
+const QString TFileCommands::kNotAnsweringSave = QStringLiteral(
+    "Cannot save \"%1\": the file system at \"%2\" is not answering. The document keeps "
+    "your changes: save it again once the file system answers, or save it elsewhere with Save "
+    "As.");
 const QString TFileCommands::kStoppedSave = QStringLiteral(
     "Tagwright was stopped while it saved \"%1\" into the file itself, and the file now holds "
     "neither the old text nor the new one.\n\nYes finishes the save with the new text; No puts "
@@ -208,8 +212,15 @@ bool TFileCommands::MayReplace(int slot, const QString& path) {
     if (document.Path() != path || !document.OnDisk()) {
         return true;  // a new file, or one the user chose to write over
     }
-    const std::optional<FileIdentity> now = IdentityOf(path);
-    if (now == document.OnDisk()) {
+    const FileIdentity kept = *document.OnDisk();
+    const FileLook look = watch_->Look(path, kept);
+    if (look.kind == FileLook::Kind::NotAnswering) {
+        // Nothing is written where the window would wait for good.
+        Prompts::get().error(kNotAnsweringSave.arg(path, TDiskWatch::PlaceOf(path, kept.device)));
+        return false;
+    }
+    const std::optional<FileIdentity>& now = look.identity;
+    if (Unchanged(kept, now)) {
         return true;
     }
     const QString& question = now ? kChangedBeforeSave : kGoneBeforeSave;
@@ -272,6 +283,9 @@ bool TFileCommands::WriteSlot(int slot, const QString& path, const TextEncoding&
         }
         return {};
     }();
+    if (written.putBack) {
+        KeepPutBack(path, *written.putBack);
+    }
     if (!failure.isEmpty()) {
         Prompts::get().error(failure);
         return false;
@@ -282,6 +296,25 @@ bool TFileCommands::WriteSlot(int slot, const QString& path, const TextEncoding&
     // The slot now holds this file as it is on disk.
     slots_.HoldFile(slot, path, encoding, written.identity);
     return true;
+}
+
+void TFileCommands::KeepPutBack(const QString& path, const FileIdentity& putBack) {
+    // The file holds again the bytes it held: a document that held them holds the file as it
+    // is now, and is not told that another program changed it.
+    bool kept = false;
+    for (int slot = 0; slot < slots_.TabCount(); ++slot) {
+        const std::optional<FileIdentity>& onDisk = slots_.Document(slot).OnDisk();
+        if (slots_.Document(slot).Path() == path && onDisk && onDisk->bytesHash &&
+            onDisk->device == putBack.device && onDisk->inode == putBack.inode &&
+            onDisk->bytesHash == putBack.bytesHash) {
+            slots_.KeepOnDisk(slot, putBack);
+            kept = true;
+        }
+    }
+    if (!kept) {
+        // Another program's bytes put back: the user heard of them before writing over them.
+        watch_->Told(path, putBack);
+    }
 }
 
 bool TFileCommands::confirm_save() {

@@ -80,6 +80,9 @@ class TFileCommands : public QObject {
     // Questions and notices about files another program changed ("%1": the file's name).
     static const QString kChangedBeforeSave;
     static const QString kGoneBeforeSave;
+    // A save refused because the file's file system is not answering ("%1": the file's path,
+    // "%2": where its file system is mounted).
+    static const QString kNotAnsweringSave;
     // A save into the file itself was stopped half-way ("%1": the file's path).
     static const QString kStoppedSave;
     static const QString kNoFileToReopen;
@@ -97,7 +100,10 @@ class TFileCommands : public QObject {
                    std::optional<LineBreak> lineBreaks);
     // Whether the file may be written over: asks when another program changed or removed it
     // since the slot last read or wrote it.
+    // Refuses (and says why) when the file's file system is not answering.
     bool MayReplace(int slot, const QString& path);
+    // A failed save into the file at `path` put its old bytes back: `putBack` is the file now.
+    void KeepPutBack(const QString& path, const FileIdentity& putBack);
     // Saves into a file itself that a copy of the program no longer running left half-done:
     // each is finished or put back, as the user chooses.
     void FinishStoppedSaves(OrphanClaim& claim);

@@ -10,7 +10,53 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The hash is compiled in here: no library is loaded for it.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace tw {
+
+struct BytesHasher::State {
+    XXH3_state_t xxh;
+};
+
+BytesHasher::BytesHasher() : state_(std::make_unique<State>()) {
+    XXH3_64bits_reset(&state_->xxh);
+}
+
+BytesHasher::~BytesHasher() = default;
+
+void BytesHasher::Add(QByteArrayView bytes) {
+    XXH3_64bits_update(&state_->xxh, bytes.data(), size_t(bytes.size()));
+}
+
+quint64 BytesHasher::Value() const {
+    return XXH3_64bits_digest(&state_->xxh);
+}
+
+quint64 HashOfBytes(QByteArrayView bytes) {
+    return XXH3_64bits(bytes.data(), size_t(bytes.size()));
+}
+
+bool OnlyChangeTimeMoved(const FileIdentity& kept, const FileIdentity& now) {
+    return kept.device == now.device && kept.inode == now.inode && kept.size == now.size &&
+           kept.modifiedNs == now.modifiedNs && kept.changedNs != 0 && now.changedNs != 0 &&
+           kept.changedNs != now.changedNs;
+}
+
+bool Unchanged(const std::optional<FileIdentity>& kept, const std::optional<FileIdentity>& now) {
+    if (!kept || !now) {
+        return !kept && !now;
+    }
+    if (kept->device != now->device || kept->inode != now->inode || kept->size != now->size ||
+        kept->modifiedNs != now->modifiedNs) {
+        return false;
+    }
+    if (!OnlyChangeTimeMoved(*kept, *now)) {
+        return true;  // the same change time, or one side does not know it
+    }
+    return kept->bytesHash && now->bytesHash && *kept->bytesHash == *now->bytesHash;
+}
 
 namespace {
 
@@ -20,6 +66,7 @@ FileIdentity IdentityFromStat(const struct stat& info) {
     identity.inode = info.st_ino;
     identity.size = info.st_size;
     identity.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    identity.changedNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
     return identity;
 }
 
@@ -99,12 +146,16 @@ std::optional<ReadError> OpenRegularFile(const QString& path, int& fd, struct st
 }
 
 // Reads the open file from its start to its end, handing each piece to `take`; why not when a
-// read fails, or when the file is (or grew while it was read) larger than kLargestFile.
-std::optional<ReadError> ReadPieces(int fd, const std::function<void(QByteArrayView)>& take) {
+// read fails, or when the file is (or grew while it was read) larger than kLargestFile. The
+// hash of the bytes read goes to `hash`: the last whole reading is the one kept.
+std::optional<ReadError> ReadPieces(int fd, const std::function<void(QByteArrayView)>& take,
+                                    std::optional<quint64>& hash) {
+    hash.reset();
     if (::lseek(fd, 0, SEEK_SET) != 0) {
         return Failed(ReadError::Kind::CannotRead, errno);
     }
     QByteArray piece(kReadPiece, Qt::Uninitialized);
+    BytesHasher hasher;
     qint64 total = 0;
     for (;;) {
         const ssize_t got = ::read(fd, piece.data(), size_t(piece.size()));
@@ -115,12 +166,14 @@ std::optional<ReadError> ReadPieces(int fd, const std::function<void(QByteArrayV
             return Failed(ReadError::Kind::CannotRead, errno);
         }
         if (got == 0) {
+            hash = hasher.Value();
             return std::nullopt;
         }
         total += got;
         if (total > kLargestFile) {
             return Failed(ReadError::Kind::TooLarge, 0, total);
         }
+        hasher.Add(QByteArrayView(piece.constData(), got));
         take(QByteArrayView(piece.constData(), got));
     }
 }
@@ -143,19 +196,23 @@ std::optional<ReadError> ReadInto(int fd, TextSink& sink, ReadResult& result) {
     // Either way the second reading must look as the first did; when it does not (the file
     // changed in between), the file is read whole as any other.
     FileSniffer sniffer;
-    if (auto failure = ReadPieces(fd, [&](QByteArrayView b) { sniffer.Feed(b); })) {
+    if (auto failure = ReadPieces(
+            fd, [&](QByteArrayView b) { sniffer.Feed(b); }, result.identity.bytesHash)) {
         return failure;
     }
     if (const std::optional<AsIsReading> reading = sniffer.Finish()) {
         FileSniffer again;
         qsizetype skip = reading->skip;
         sink.Begin(reading->size, reading->newBreaks, reading->longLines);
-        auto failure = ReadPieces(fd, [&](QByteArrayView b) {
-            again.Feed(b);
-            const qsizetype dropped = qMin(skip, b.size());
-            skip -= dropped;
-            sink.Append(b.sliced(dropped));
-        });
+        auto failure = ReadPieces(
+            fd,
+            [&](QByteArrayView b) {
+                again.Feed(b);
+                const qsizetype dropped = qMin(skip, b.size());
+                skip -= dropped;
+                sink.Append(b.sliced(dropped));
+            },
+            result.identity.bytesHash);
         const bool whole = sink.End();
         if (failure || !whole) {
             sink.Discard();
@@ -175,12 +232,15 @@ std::optional<ReadError> ReadInto(int fd, TextSink& sink, ReadResult& result) {
         Shape shape;
         shape.newBreaks = sniffer.FirstBreak();
         LongLineFinder longLines(kLongLine);
-        if (auto failure = ReadPieces(fd, [&](QByteArrayView b) {
-                shape.bytes += b.size();
-                const QByteArray text = DecodeCp1252(b);
-                shape.text += text.size();
-                longLines.Feed(text);
-            })) {
+        if (auto failure = ReadPieces(
+                fd,
+                [&](QByteArrayView b) {
+                    shape.bytes += b.size();
+                    const QByteArray text = DecodeCp1252(b);
+                    shape.text += text.size();
+                    longLines.Feed(text);
+                },
+                result.identity.bytesHash)) {
             return failure;
         }
         shape.longLines = longLines.Found();
@@ -191,14 +251,17 @@ std::optional<ReadError> ReadInto(int fd, TextSink& sink, ReadResult& result) {
         FileSniffer again;
         LongLineFinder longAgain(kLongLine);
         sink.Begin(shape.text, shape.newBreaks, shape.longLines);
-        auto failure = ReadPieces(fd, [&](QByteArrayView b) {
-            again.Feed(b);
-            second.bytes += b.size();
-            const QByteArray text = DecodeCp1252(b);
-            second.text += text.size();
-            longAgain.Feed(text);
-            sink.Append(text);
-        });
+        auto failure = ReadPieces(
+            fd,
+            [&](QByteArrayView b) {
+                again.Feed(b);
+                second.bytes += b.size();
+                const QByteArray text = DecodeCp1252(b);
+                second.text += text.size();
+                longAgain.Feed(text);
+                sink.Append(text);
+            },
+            result.identity.bytesHash);
         const bool whole = sink.End();
         if (failure || !whole) {
             sink.Discard();
@@ -215,7 +278,8 @@ std::optional<ReadError> ReadInto(int fd, TextSink& sink, ReadResult& result) {
     }
     // UTF-16 and the declared legacy charsets are converted whole.
     QByteArray raw;
-    if (auto failure = ReadPieces(fd, [&](QByteArrayView b) { raw.append(b); })) {
+    if (auto failure = ReadPieces(
+            fd, [&](QByteArrayView b) { raw.append(b); }, result.identity.bytesHash)) {
         return failure;
     }
     DecodedText decoded = DecodeFileBytes(raw);
@@ -256,6 +320,31 @@ std::optional<FileIdentity> IdentityOf(const QString& path) {
     return IdentityFromStat(info);
 }
 
+std::optional<FileIdentity> IdentityWithBytes(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    const FileHandle file(fd);
+    struct stat before {};
+    if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode) || before.st_size > kLargestFile) {
+        return std::nullopt;
+    }
+    FileIdentity identity = IdentityFromStat(before);
+    if (ReadPieces(
+            fd, [](QByteArrayView) {}, identity.bytesHash)) {
+        return std::nullopt;
+    }
+    // A file changed while it was read has no one hash.
+    const std::optional<FileIdentity> after = IdentityOfDescriptor(fd);
+    if (!after || after->modifiedNs != identity.modifiedNs ||
+        after->changedNs != identity.changedNs || after->size != identity.size) {
+        return std::nullopt;
+    }
+    return identity;
+}
+
 void TextCollector::Begin(qsizetype size, LineBreak breaks, bool) {
     text = QByteArray();
     text.reserve(size);
@@ -277,13 +366,14 @@ ReadResult ReadOpenedFile(const QString& path, TextSink& sink, Read read) {
         return result;
     }
     const FileHandle file(fd);
+    // The readings fill in the hash of the bytes.
+    result.identity = IdentityFromStat(info);
     try {
         result.error = read(fd, result);
     } catch (const std::bad_alloc&) {
         sink.Discard();
         result.error = Failed(ReadError::Kind::OutOfMemory);
     }
-    result.identity = IdentityFromStat(info);
     return result;
 }
 
@@ -297,7 +387,8 @@ ReadResult ReadTextFile(const QString& path, TextSink& sink) {
 ReadResult ReadTextFileAs(const QString& path, const EncodingChoice& choice, TextSink& sink) {
     return ReadOpenedFile(path, sink, [&](int fd, ReadResult& result) -> std::optional<ReadError> {
         QByteArray raw;
-        if (auto failure = ReadPieces(fd, [&](QByteArrayView b) { raw.append(b); })) {
+        if (auto failure = ReadPieces(
+                fd, [&](QByteArrayView b) { raw.append(b); }, result.identity.bytesHash)) {
             return failure;
         }
         std::optional<DecodedText> decoded = DecodeFileBytesAs(raw, choice);

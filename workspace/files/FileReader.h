@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 #include <sys/types.h>
@@ -21,18 +22,52 @@
 namespace tw {
 
 // What a file looked like on disk when it was read or written: a file changed by another
-// program since has another size, modification time or inode.
+// program since has another size, modification time, inode change time or inode. A program
+// can put the old modification time back after rewriting a file (cp -p, rsync -t, tar x do),
+// but not the inode change time: when only that moved, the bytes decide (`bytesHash`), since
+// a change of the file's rights, owner or links moves it too.
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0;  // modification time in nanoseconds since 1970
+    qint64 changedNs = 0;   // inode change time in nanoseconds; 0: not known (an older record)
+    std::optional<quint64> bytesHash =
+        std::nullopt;  // of the file's bytes (BytesHasher), when known
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// The identity of what `path` names (following symbolic links); nothing when it is gone.
+// Whether the file is still as it was kept (`kept`, from the last read or write) now that it
+// looks like `now`; nothing on either side: the file was not there. A file whose only change
+// is its inode change time is unchanged when its bytes hash as they did.
+bool Unchanged(const std::optional<FileIdentity>& kept, const std::optional<FileIdentity>& now);
+// Whether `now` differs from `kept` in its inode change time alone, so that only its bytes can
+// tell whether it changed (and `kept` knows what they were).
+bool OnlyChangeTimeMoved(const FileIdentity& kept, const FileIdentity& now);
+
+// The identity of what `path` names (following symbolic links); nothing when it is gone. The
+// bytes are not read: `bytesHash` is nothing.
 std::optional<FileIdentity> IdentityOf(const QString& path);
 std::optional<FileIdentity> IdentityOfDescriptor(int fd);
+// The identity of the file at `path` with the hash of the bytes it holds; nothing when it is
+// gone, cannot be read, or changed while it was read.
+std::optional<FileIdentity> IdentityWithBytes(const QString& path);
+
+// The hash kept of a file's bytes (64-bit XXH3), fed piece by piece.
+class BytesHasher {
+  public:
+    BytesHasher();
+    ~BytesHasher();
+    BytesHasher(const BytesHasher&) = delete;
+    BytesHasher& operator=(const BytesHasher&) = delete;
+    void Add(QByteArrayView bytes);
+    quint64 Value() const;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+quint64 HashOfBytes(QByteArrayView bytes);
 
 // The largest file Open reads: the editor counts positions in 32 bits, and a page larger than
 // this is not a hand-written page.

@@ -121,6 +121,24 @@ bool WriteAll(int fd, const QList<QByteArrayView>& pieces, int& systemError) {
     return true;
 }
 
+quint64 HashOfPieces(const QList<QByteArrayView>& pieces) {
+    BytesHasher hasher;
+    for (const QByteArrayView piece : pieces) {
+        hasher.Add(piece);
+    }
+    return hasher.Value();
+}
+
+// What the file at `target` looks like after `pieces` were written into it.
+FileIdentity WrittenIdentity(const QByteArray& target, const QList<QByteArrayView>& pieces) {
+    FileIdentity identity;
+    if (const auto now = IdentityOf(QFile::decodeName(target))) {
+        identity = *now;
+        identity.bytesHash = HashOfPieces(pieces);
+    }
+    return identity;
+}
+
 qint64 TotalSize(const QList<QByteArrayView>& pieces) {
     qint64 total = 0;
     for (const QByteArrayView piece : pieces) {
@@ -216,9 +234,7 @@ WriteResult CreateFile(const QByteArray& target, const QList<QByteArrayView>& pi
     }
     SyncFolder(FolderOf(target));
     WriteResult result;
-    if (const auto identity = IdentityOf(QFile::decodeName(target))) {
-        result.identity = *identity;
-    }
+    result.identity = WrittenIdentity(target, pieces);
     return result;
 }
 
@@ -388,15 +404,27 @@ WriteResult WriteInPlace(const QByteArray& target, const QList<QByteArrayView>& 
             QFile::remove(guardFile);
         }
     };
+    // A failed write that left the old bytes in the file: the file as it is now, for the
+    // caller to know it still holds what it held (its times moved).
+    const auto failedWithOldBytes = [&](int openFd, const WriteError& error) {
+        WriteResult result = Failure(error);
+        result.putBack = IdentityOfDescriptor(openFd);
+        if (result.putBack) {
+            result.putBack->bytesHash = HashOfBytes(old);
+        }
+        return result;
+    };
     // The room first: a disk that cannot hold the new text refuses before a byte changes.
     if (total > old.size()) {
         const int r = ::posix_fallocate(fd, 0, total);
         if (r != 0 && r != EOPNOTSUPP && r != EINVAL) {
+            WriteResult result = Failure(Error(r));
             if (::ftruncate(fd, old.size()) == 0) {
                 dropGuard();
+                result = failedWithOldBytes(fd, *result.error);
             }
             closeIt();
-            return Failure(Error(r));
+            return result;
         }
     }
     // The old bytes written back; the guard stays when that failed, for the next start.
@@ -406,7 +434,9 @@ WriteResult WriteInPlace(const QByteArray& target, const QList<QByteArrayView>& 
         const bool cut = ::ftruncate(reopenedFd, old.size()) == 0;
         if (rewritten && cut && ::fsync(reopenedFd) == 0) {
             dropGuard();
+            return true;
         }
+        return false;
     };
     bool ok = WriteAll(fd, pieces, e);
     if (ok && ::ftruncate(fd, total) != 0) {
@@ -418,27 +448,29 @@ WriteResult WriteInPlace(const QByteArray& target, const QList<QByteArrayView>& 
         ok = false;
     }
     if (!ok) {
-        putBack(fd);
+        const WriteResult result =
+            putBack(fd) ? failedWithOldBytes(fd, Error(e)) : Failure(Error(e));
         closeIt();
-        return Failure(Error(e));
+        return result;
     }
     const bool closed = WriterCalls().close(fd) == 0;
     open = false;
     if (!closed) {
         e = errno;
+        WriteResult result = Failure(Error(e));
         const int again = ::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
         if (again >= 0) {
-            putBack(again);
+            if (putBack(again)) {
+                result = failedWithOldBytes(again, *result.error);
+            }
             ::close(again);
         }
-        return Failure(Error(e));
+        return result;
     }
     dropGuard();
     WriteResult result;
     result.inPlace = true;
-    if (const auto identity = IdentityOf(QFile::decodeName(target))) {
-        result.identity = *identity;
-    }
+    result.identity = WrittenIdentity(target, pieces);
     return result;
 }
 
@@ -475,9 +507,7 @@ WriteResult WriteFileBytes(const QString& path, const QList<QByteArrayView>& pie
         switch (ReplaceByRename(target, original, pieces, temporaryTag, error)) {
             case Outcome::Done: {
                 WriteResult result;
-                if (const auto identity = IdentityOf(QFile::decodeName(target))) {
-                    result.identity = *identity;
-                }
+                result.identity = WrittenIdentity(target, pieces);
                 return result;
             }
             case Outcome::Failed:

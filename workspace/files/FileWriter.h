@@ -38,9 +38,13 @@ struct WriteError {
 };
 
 struct WriteResult {
-    std::optional<WriteError> error;  // when set, the file on disk is as it was
-    FileIdentity identity;            // of the file as written
-    bool inPlace = false;             // written into the file itself rather than replaced
+    std::optional<WriteError> error;  // when set, the file on disk holds the bytes it held
+    FileIdentity identity;            // of the file as written, with the hash of its bytes
+    // A failed write into the file itself that had to put the old bytes back: the file as it
+    // is now (its times moved, its bytes are what they were). Nothing when the file was not
+    // touched, or when what it holds is not known.
+    std::optional<FileIdentity> putBack;
+    bool inPlace = false;  // written into the file itself rather than replaced
     bool ok() const { return !error; }
 };
 

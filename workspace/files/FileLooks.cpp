@@ -1,0 +1,131 @@
+#include "workspace/files/FileLooks.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <sys/sysmacros.h>
+
+namespace tw {
+
+FileLook LookAtFile(const QString& path, const FileIdentity& kept) {
+    FileLook look;
+    look.identity = IdentityOf(path);
+    if (!look.identity) {
+        return look;
+    }
+    look.kind = FileLook::Kind::There;
+    if (kept.bytesHash && OnlyChangeTimeMoved(kept, *look.identity)) {
+        // A change of rights, owner or links, or bytes rewritten with the old time put back.
+        if (const std::optional<FileIdentity> withBytes = IdentityWithBytes(path)) {
+            look.identity = withBytes;
+        }
+    }
+    return look;
+}
+
+// What the looker and its workers share; a worker that outlives the looker keeps it alive.
+struct FileLooker::Shared {
+    std::mutex mutex;
+    QSet<dev_t> busy;  // file systems with a look that has not come back
+};
+
+namespace {
+
+// One look, between the looker and its worker.
+struct Job {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<FileLook> look;
+};
+
+}  // namespace
+
+FileLooker::FileLooker() : shared_(std::make_shared<Shared>()) {}
+
+FileLooker::~FileLooker() = default;
+
+bool FileLooker::Answering(dev_t device) const {
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    return !shared_->busy.contains(device);
+}
+
+FileLook FileLooker::Look(const QString& path, const FileIdentity& kept) {
+    FileLook notAnswering;
+    notAnswering.kind = FileLook::Kind::NotAnswering;
+    const dev_t device = kept.device;
+    {
+        const std::lock_guard<std::mutex> lock(shared_->mutex);
+        if (shared_->busy.contains(device)) {
+            return notAnswering;  // the last look there has not come back
+        }
+        shared_->busy.insert(device);
+    }
+    auto job = std::make_shared<Job>();
+    try {
+        std::thread([shared = shared_, job, device, path, kept] {
+            FileLook found = LookAtFile(path, kept);
+            {
+                const std::lock_guard<std::mutex> lock(shared->mutex);
+                shared->busy.remove(device);
+            }
+            const std::lock_guard<std::mutex> lock(job->mutex);
+            job->look = std::move(found);
+            job->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the look is made here.
+        {
+            const std::lock_guard<std::mutex> lock(shared_->mutex);
+            shared_->busy.remove(device);
+        }
+        return LookAtFile(path, kept);
+    }
+    std::unique_lock<std::mutex> lock(job->mutex);
+    if (!job->done.wait_for(lock, std::chrono::milliseconds(limitMs_),
+                            [&] { return job->look.has_value(); })) {
+        return notAnswering;
+    }
+    return *job->look;
+}
+
+QString MountPointOf(dev_t device) {
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray wanted =
+        QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
+    // Each line: id, parent id, major:minor, root, mount point, ...; a space, tab, newline or
+    // backslash in the mount point is written as an octal escape.
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5 || fields[2] != wanted) {
+            continue;
+        }
+        const QByteArray& escaped = fields[4];
+        QByteArray point;
+        for (qsizetype i = 0; i < escaped.size(); ++i) {
+            bool octal = false;
+            if (escaped[i] == '\\' && i + 3 < escaped.size()) {
+                const int value = escaped.mid(i + 1, 3).toInt(&octal, 8);
+                if (octal) {
+                    point.append(char(value));
+                    i += 3;
+                }
+            }
+            if (!octal) {
+                point.append(escaped[i]);
+            }
+        }
+        return QFile::decodeName(point);
+    }
+    return {};
+}
+
+}  // namespace tw
