@@ -31,7 +31,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The run-time libraries, and tidy for validation (a program, which no library scan finds).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6, libqt6printsupport6, libqt6svg6, libqscintilla2-qt6-15, libcurl4, libjpeg62-turbo, libgif7, libwmf-0.2-7, libemf2svg1, tidy")
+    "libqt6widgets6, libqt6printsupport6, libqt6svg6, libqscintilla2-qt6-15, libcurl4, libxcb1, libjpeg62-turbo, libgif7, libwmf-0.2-7, libemf2svg1, tidy")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_FILE_NAME tagwright_${PROJECT_VERSION}_amd64)

@@ -11,7 +11,8 @@
 //
 // The history is bounded: at most kHistoryMaxBytes bytes (as UTF-8) and kHistoryMaxEntries
 // entries; the oldest entries are dropped first to make room. A single copy larger than the
-// bound is kept cut, with a line saying so.
+// bound is kept cut, with a line saying so; of another program's copy no more than the bound
+// is ever fetched, and never on the window's thread.
 //
 // Owns the buffer; the clipboard is the application's. The buffer has no view until the
 // history window first shows it. Appending costs the same however long the history has grown:
@@ -22,14 +23,17 @@
 #include <QString>
 
 #include <deque>
+#include <memory>
 
 class QClipboard;
 class QMimeData;
 
 namespace tw {
 
+class TClipboardFetch;
 class TDCMemo;
 class TMemoSource;
+struct FetchedText;
 
 inline constexpr qsizetype kHistoryMaxBytes = qsizetype(16) * 1024 * 1024;
 inline constexpr qsizetype kHistoryMaxEntries = 1000;
@@ -38,8 +42,19 @@ inline constexpr const char* kPasswordManagerHint = "x-kde-passwordManagerHint";
 
 // What an entry of `utf8` becomes in a history of at most `maxBytes` bytes: itself when it
 // fits, else its start (whole characters) and a line saying that the copy was cut, all within
-// `maxBytes`. `lineBreak` is the history's line break.
-QByteArray HistoryEntry(const QByteArray& utf8, qsizetype maxBytes, const QByteArray& lineBreak);
+// `maxBytes`. `lineBreak` is the history's line break. `longer`: `utf8` is only the start of
+// a copy that went on (a fetch stops past the bound), and the line says so.
+QByteArray HistoryEntry(const QByteArray& utf8, qsizetype maxBytes, const QByteArray& lineBreak,
+                        bool longer = false);
+
+// Where HistoryEntry cuts a copy that does not fit, and what follows the kept start (the line
+// break and the line saying so).
+struct EntryCut {
+    qsizetype kept = 0;
+    QByteArray note;
+};
+EntryCut CutEntry(QByteArrayView utf8, qsizetype maxBytes, const QByteArray& lineBreak,
+                  bool longer);
 
 // Where the entries lie in the history's text, and what makes room for a new one: the text is
 // the entries joined by line breaks, each entry held as its size in bytes.
@@ -93,10 +108,18 @@ class TClipboardHistory : public QObject {
     void CopyToClipboard();
     void CutToClipboard();
 
-    // The clipboard changed (its change signal).
+    // The clipboard changed (its change signal). On X another program's offer is fetched
+    // on a thread of its own, never more than the bound of it (see ClipboardFetch.h), and
+    // added when it has come; elsewhere, and for this program's own copies, at once.
     void ClipboardChanged();
+    // A fetch of another program's offer is under way.
+    bool Fetching() const;
 
   private:
+    void appendEntry(QByteArray bytes, qsizetype start, bool longer);
+    void fetched(FetchedText text);
+
+    std::unique_ptr<TClipboardFetch> fetch_;  // on X only, made by the first change
     QClipboard* clipboard_;
     TMemoSource* buffer_;
     int ownChange_ = 0;                   // > 0 while the buffer itself fills the clipboard

@@ -159,6 +159,31 @@ struct THttpClient::Transfer {
     }
 };
 
+namespace {
+
+bool IsHttps(const QByteArray& url) {
+    return QUrl(QString::fromUtf8(url))
+               .scheme()
+               .compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+// A user name and password written into an https address are its credentials when the
+// settings give none, and leave the address either way: libcurl would answer any scheme with
+// them, without the rules the client sets. Over plain HTTP they are dropped.
+void TakeUserInfo(QByteArray& url, QByteArray& user, QByteArray& password) {
+    const QUrl parsed(QString::fromUtf8(url));
+    if (!parsed.isValid() || parsed.userInfo().isEmpty()) {
+        return;  // an address QUrl cannot read: over http no scheme answers with what it holds
+    }
+    if (IsHttps(url) && user.isEmpty()) {
+        user = parsed.userName(QUrl::FullyDecoded).toUtf8();
+        password = parsed.password(QUrl::FullyDecoded).toUtf8();
+    }
+    url = parsed.adjusted(QUrl::RemoveUserInfo).toEncoded();
+}
+
+}  // namespace
+
 THttpClient::THttpClient(QObject* parent) : QObject(parent) {
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
@@ -265,10 +290,11 @@ QString THttpClient::setRequestOptions(Transfer& t) const {
                           .arg(QLatin1String(what), QString::fromLatin1(curl.easy_strerror(code)));
         }
     };
-    const bool secure = QUrl(QString::fromUtf8(t.url))
-                            .scheme()
-                            .compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    const bool credentials = !t.user.isEmpty();
+    // Credentials of every source (the settings, a user name in the address) go only to an
+    // https server: over plain HTTP even the schemes that keep the password back (Digest, NTLM)
+    // give anyone who answers what they need to guess it offline.
+    const bool secure = IsHttps(t.url);
+    const bool credentials = secure && !t.user.isEmpty();
     set(CURLOPT_URL, t.url.constData(), "the address");
     set(CURLOPT_PROTOCOLS_STR, "http,https", "to keep to HTTP and HTTPS");
     // Credentials given for an https address stay on https: no redirect takes them to http.
@@ -300,13 +326,13 @@ QString THttpClient::setRequestOptions(Transfer& t) const {
         }
     }
     if (credentials) {
-        // Over plain HTTP only schemes that never show the password (Basic would send it
-        // readable to anyone on the way); Basic only inside TLS.
         set(CURLOPT_USERNAME, t.user.constData(), "the user name");
         set(CURLOPT_PASSWORD, t.password.constData(), "the password");
-        set(CURLOPT_HTTPAUTH, secure ? CURLAUTH_ANY : CURLAUTH_ANYSAFE,
-            "the authentication schemes");
+        set(CURLOPT_HTTPAUTH, CURLAUTH_ANY, "the authentication schemes");
         set(CURLOPT_UNRESTRICTED_AUTH, 0L, "to keep credentials to the host asked");
+    } else if (!secure) {
+        // No scheme at all: not even a user name libcurl finds in an address is answered.
+        set(CURLOPT_HTTPAUTH, CURLAUTH_NONE, "the authentication schemes");
     }
     set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody, "the body callback");
     set(CURLOPT_WRITEDATA, &t, "the body callback");
@@ -350,11 +376,12 @@ std::unique_ptr<THttpClient::Transfer> THttpClient::prepareTransfer(const QStrin
     auto transfer = std::make_unique<Transfer>(this, curl);
     Transfer& t = *transfer;
     t.url = url.toUtf8();
+    t.user = user_.toUtf8();
+    t.password = password_.toUtf8();
+    TakeUserInfo(t.url, t.user, t.password);
     t.proxy = proxyHost_.toUtf8();
     t.proxyUser = proxyUser_.toUtf8();
     t.proxyPassword = proxyPassword_.toUtf8();
-    t.user = user_.toUtf8();
-    t.password = password_.toUtf8();
     t.caFile = QFile::encodeName(caFile_);
     t.multi = curl.multi_init();
     t.easy = curl.easy_init();

@@ -58,11 +58,13 @@ class THttpClient : public QObject {
     void SetProxy(const QString& host, int port);
     QString ProxyHost() const { return proxyHost_; }
     int ProxyPort() const { return proxyPort_; }
-    // Credentials go only where no one on the way can read them: over plain HTTP only by the
-    // schemes that never send the password itself (Digest, NTLM, Negotiate), Basic only over
-    // https; the proxy's by how the proxy is reached ("https://host" for a TLS proxy).
+    // The proxy's credentials, for the proxy of SetProxy alone: over a plain link to it only by
+    // the schemes that never send the password itself (Digest, NTLM, Negotiate), any scheme
+    // to a proxy reached over TLS ("https://host").
     void SetProxyCredentials(const QString& user, const QString& password);
-    // Credentials sent when the server asks for them; an empty user name: none.
+    // Credentials sent when an https server asks for them (a user name in an https address
+    // counts when these are empty); an empty user name: none. A plain HTTP server gets none
+    // by any scheme, and a redirect never takes them to plain HTTP or to another host.
     void SetCredentials(const QString& user, const QString& password);
     void SetMaxBody(qint64 bytes) { maxBody_ = bytes; }
     // The certificates an https server may be signed by; empty (the default): the system's.

@@ -51,8 +51,13 @@ class LocalHttpServer : public QObject {
     }
     void NeverAnswer(const QByteArray& path) { routes_[path] = {Route::Kind::NeverAnswer, {}}; }
     void EndlessBody(const QByteArray& path) { routes_[path] = {Route::Kind::EndlessBody, {}}; }
-    // Answers with `code` only when the request carries `authorization`, else 401.
-    void RequireAuthorization(const QByteArray& authorization) { authorization_ = authorization; }
+    // Answers only a request that carries `authorization`; any other gets a 401 with the
+    // `challenge` of WWW-Authenticate.
+    void RequireAuthorization(const QByteArray& authorization,
+                              const QByteArray& challenge = "Basic realm=\"versions\"") {
+        authorization_ = authorization;
+        challenge_ = challenge;
+    }
 
     // The raw header blocks of the requests received, in order.
     const QList<QByteArray>& Requests() const { return requests_; }
@@ -90,7 +95,7 @@ class LocalHttpServer : public QObject {
         const QByteArray path = first.value(1);
         if (!authorization_.isEmpty() && !head.contains("Authorization: " + authorization_)) {
             socket->write(Status(401, "Unauthorized", "<html>no</html>",
-                                 "WWW-Authenticate: Basic realm=\"versions\"\r\n"));
+                                 "WWW-Authenticate: " + challenge_ + "\r\n"));
             socket->disconnectFromHost();
             return;
         }
@@ -129,7 +134,7 @@ class LocalHttpServer : public QObject {
 
     QTcpServer server_;
     QHash<QByteArray, Route> routes_;
-    QByteArray authorization_;
+    QByteArray authorization_, challenge_;
     QList<QByteArray> requests_;
     qint64 endlessSent_ = 0;
 };

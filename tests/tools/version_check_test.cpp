@@ -324,50 +324,78 @@ TEST(VersionCheck, HugeBodyStopsAt64KiB) {
               "bytes.");
 }
 
-// With authentication on, a plain-HTTP server that asks for Basic gets no password: Basic would
-// send it readable to anyone on the way. The check fails as any refused request does.
-TEST(VersionCheck, NoPasswordInClearOverPlainHttp) {
-    LocalHttpServer server;
-    server.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
-    server.RequireAuthorization("Basic " + QByteArray("alice:s3cret-pass").toBase64());
-    Store("AuthUse", "y");
-    Store("AUserid", "alice");
-    Store("APass", "s3cret-pass");
-    CheckRig rig(server.Base());
-    rig.check.Run("1.15");
-    ASSERT_FALSE(server.Requests().isEmpty());
-    for (const QByteArray& request : server.Requests()) {
-        EXPECT_FALSE(request.contains("Authorization")) << request.toStdString();
-        EXPECT_FALSE(request.contains(QByteArray("s3cret-pass").toBase64()))
-            << request.toStdString();
+// A plain-HTTP server gets no credentials by any scheme it asks for: Basic would send the
+// password readable, and Digest's and NTLM's answers let whoever answered guess it offline.
+// Neither the stored credentials nor a user name in the address are used; the check fails as
+// any refused request does.
+TEST(VersionCheck, NoCredentialsOfAnyKindOverPlainHttp) {
+    const QByteArray challenges[] = {
+        "Basic realm=\"versions\"",
+        "Digest realm=\"versions\", nonce=\"dcd98b7102dd2f0e8b11d0f600bfb0c093\", "
+        "qop=\"auth\", algorithm=MD5",
+        "NTLM",
+        "Negotiate",
+    };
+    for (const QByteArray& challenge : challenges) {
+        for (const bool inAddress : {false, true}) {
+            SCOPED_TRACE(challenge.toStdString() + (inAddress ? " (address)" : " (settings)"));
+            LocalHttpServer server;
+            server.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
+            server.RequireAuthorization("never sent", challenge);
+            Store("AuthUse", inAddress ? "n" : "y");
+            Store("AUserid", "alice");
+            Store("APass", "s3cret-pass");
+            CheckRig rig(
+                inAddress
+                    ? QStringLiteral("http://alice:s3cret-pass@127.0.0.1:%1").arg(server.Port())
+                    : server.Base());
+            rig.check.Run("1.15");
+            EXPECT_EQ(server.Requests().size(), 1);
+            for (const QByteArray& request : server.Requests()) {
+                EXPECT_FALSE(request.contains("Authorization")) << request.toStdString();
+                EXPECT_FALSE(request.contains("alice")) << request.toStdString();
+            }
+            EXPECT_TRUE(rig.trail.contains("Authentication needed..."))
+                << rig.trail.join('|').toStdString();
+            EXPECT_EQ(rig.prompts.count("beep"), 1);
+            EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
+                      "Error retrieving version #.  Please try again later.");
+        }
     }
-    EXPECT_TRUE(rig.trail.contains("Authentication needed..."))
-        << rig.trail.join('|').toStdString();
-    EXPECT_EQ(rig.prompts.count("beep"), 1);
-    EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
-              "Error retrieving version #.  Please try again later.");
 }
 
-// Over https the stored user name and password answer the server's demand for Basic.
+// Over https the stored user name and password answer the server's demand for Basic, and so
+// does a user name written into the address when none is stored.
 TEST(VersionCheck, BasicCredentialsOverHttps) {
-    test::LocalHttpsServer server;
-    ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
-    server.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
-    server.RequireAuthorization("Basic " + QByteArray("alice:s3cret-pass").toBase64());
-    Store("AuthUse", "y");
-    Store("AUserid", "alice");
-    Store("APass", "s3cret-pass");
-    CheckRig rig(server.Base());
-    rig.client.SetCaFile(server.CertificateFile());
-    rig.check.Run("1.15");
-    EXPECT_TRUE(rig.trail.contains("Authentication needed..."))
-        << rig.trail.join('|').toStdString();
-    EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
-              "Your version is the most current (1.15). The latest version is 1.15.");
-    EXPECT_EQ(rig.prompts.count("beep"), 0);
-    ASSERT_EQ(server.Requests().size(), 2);
-    EXPECT_TRUE(server.Requests()[1].contains("Authorization: Basic"))
-        << server.Requests()[1].toStdString();
+    for (const bool inAddress : {false, true}) {
+        SCOPED_TRACE(inAddress ? "address" : "settings");
+        test::LocalHttpsServer server;
+        ASSERT_TRUE(server.Error().isEmpty()) << server.Error().toStdString();
+        server.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
+        server.RequireAuthorization("Basic " + QByteArray("alice:s3cret-pass").toBase64());
+        Store("AuthUse", inAddress ? "n" : "y");
+        Store("AUserid", "alice");
+        Store("APass", "s3cret-pass");
+        QString base = server.Base();
+        if (inAddress) {
+            base.replace(QLatin1String("https://"), QLatin1String("https://alice:s3cret-pass@"));
+        }
+        CheckRig rig(base);
+        rig.client.SetCaFile(server.CertificateFile());
+        rig.check.Run("1.15");
+        EXPECT_EQ(rig.prompts.texts("message").join('|').toStdString(),
+                  "Your version is the most current (1.15). The latest version is 1.15.");
+        EXPECT_EQ(rig.prompts.count("beep"), 0);
+        ASSERT_FALSE(server.Requests().isEmpty());
+        EXPECT_TRUE(server.Requests().last().contains("Authorization: Basic"))
+            << server.Requests().last().toStdString();
+        if (!inAddress) {
+            // Asked for first: nothing goes out before the server says which scheme it takes.
+            EXPECT_TRUE(rig.trail.contains("Authentication needed..."))
+                << rig.trail.join('|').toStdString();
+            EXPECT_EQ(server.Requests().size(), 2);
+        }
+    }
 }
 
 // Credentials given for an https address stay on https: a redirect to plain HTTP is not
@@ -497,17 +525,23 @@ TEST(VersionCheck, ARefusedSecurityOptionSendsNothing) {
     struct Case {
         CURLoption option;
         const char* says;
+        bool https;
     };
     const Case cases[] = {
-        {CURLOPT_PROTOCOLS_STR, "to keep to HTTP and HTTPS"},
-        {CURLOPT_REDIR_PROTOCOLS_STR, "to keep redirects to HTTP and HTTPS"},
-        {CURLOPT_USERNAME, "the user name"},
-        {CURLOPT_PASSWORD, "the password"},
-        {CURLOPT_HTTPAUTH, "the authentication schemes"},
-        {CURLOPT_PROXYAUTH, "the proxy's authentication schemes"},
+        {CURLOPT_PROTOCOLS_STR, "to keep to HTTP and HTTPS", false},
+        {CURLOPT_REDIR_PROTOCOLS_STR, "to keep redirects to HTTP and HTTPS", false},
+        {CURLOPT_HTTPAUTH, "the authentication schemes", false},  // none over http
+        {CURLOPT_PROXYAUTH, "the proxy's authentication schemes", false},
+        // Credentials are given only to an https server.
+        {CURLOPT_USERNAME, "the user name", true},
+        {CURLOPT_PASSWORD, "the password", true},
+        {CURLOPT_HTTPAUTH, "the authentication schemes", true},
     };
     LocalHttpServer server;
     server.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
+    test::LocalHttpsServer secure;
+    ASSERT_TRUE(secure.Error().isEmpty()) << secure.Error().toStdString();
+    secure.Serve(kVersionPath, LocalHttpServer::Ok("Version#1.15"));
     Store("AuthUse", "y");
     Store("AUserid", "alice");
     Store("APass", "s3cret-pass");
@@ -517,9 +551,10 @@ TEST(VersionCheck, ARefusedSecurityOptionSendsNothing) {
     Store("ProxyUserid", "bob");
     Store("ProxyPass", "pr0xy-pass");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.says);
+        SCOPED_TRACE(std::string(c.says) + (c.https ? " (https)" : " (http)"));
         gRefusedOption = c.option;
-        CheckRig rig(server.Base());
+        CheckRig rig(c.https ? secure.Base() : server.Base());
+        rig.client.SetCaFile(secure.CertificateFile());
         rig.client.UseLibrary(&refusing);
         rig.check.Run("1.15");
         EXPECT_TRUE(rig.client.NotSent());
@@ -530,6 +565,7 @@ TEST(VersionCheck, ARefusedSecurityOptionSendsNothing) {
         EXPECT_EQ(rig.trail.join('|').toStdString(), "Get Failed|Thank you for using Tagwright...");
     }
     EXPECT_TRUE(server.Requests().isEmpty());
+    EXPECT_TRUE(secure.Requests().isEmpty());
 }
 
 // A second check while one waits does nothing; cancelling ends the wait without a word.
