@@ -1,7 +1,8 @@
 // tagwright-picture-helper: reads one picture from standard input and writes its size and
 // preview to standard output (see PictureHelperProtocol.h). The editor runs the metafile
 // readers here, so a file that makes them crash or run away costs only this process, and the
-// process can neither reach the network nor write a file (pictures/PictureSandbox.h).
+// process can neither reach the network or the desktop's sockets nor write or change a file
+// (pictures/PictureSandbox.h).
 //   tagwright-picture-helper <format> <clip width> <clip height>
 //   tagwright-picture-helper --probe-sandbox <folder>
 // The second form sets itself up the same way, then tries what the box forbids and writes
@@ -73,8 +74,8 @@ std::string Outcome(int result, const char* success) {
 
 // Tries what the box forbids, in `folder` (which the caller made, holding a file "existing").
 int ProbeSandbox(const tw::SandboxLayers& layers, const std::string& folder) {
-    std::printf("layers network=%d landlock=%d seccomp=%d\n", layers.network ? 1 : 0,
-                layers.landlock ? 1 : 0, layers.seccomp ? 1 : 0);
+    std::printf("layers network=%d mounts=%d landlock=%d seccomp=%d\n", layers.network ? 1 : 0,
+                layers.mounts ? 1 : 0, layers.landlock ? 1 : 0, layers.seccomp ? 1 : 0);
     std::printf("socket-inet %s\n", Outcome(::socket(AF_INET, SOCK_STREAM, 0), "opened").c_str());
     std::printf("socket-unix %s\n", Outcome(::socket(AF_UNIX, SOCK_STREAM, 0), "opened").c_str());
     const std::string created = folder + "/created";

@@ -40,3 +40,15 @@ set_property(SOURCE pictures/PictureHelperClient.cpp APPEND PROPERTY COMPILE_DEF
              TW_PICTURE_HELPER_PATH="$<TARGET_FILE:tagwright-picture-helper>")
 include(GNUInstallDirs)
 install(TARGETS tagwright-picture-helper RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# For the tests only: code that the sandbox test injects into the real helper through
+# LD_PRELOAD (tests/pictures/sandbox_escape_probe.cpp), put beside the helper. Built without
+# the sanitizers, whose runtime it would otherwise load ahead of the helper's.
+if(TAGWRIGHT_TESTS)
+  add_library(tagwright-escape-probe MODULE tests/pictures/sandbox_escape_probe.cpp)
+  target_compile_options(tagwright-escape-probe PRIVATE ${TW_WARNINGS} -fno-sanitize=all)
+  target_link_options(tagwright-escape-probe PRIVATE -fno-sanitize=all)
+  target_link_libraries(tagwright-escape-probe PRIVATE ${CMAKE_DL_LIBS})
+  set_target_properties(tagwright-escape-probe PROPERTIES PREFIX "" AUTOMOC OFF AUTOUIC OFF
+                        AUTORCC OFF LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()
