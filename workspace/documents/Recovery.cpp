@@ -44,6 +44,13 @@ RecoveryOffer DescribeRecovery(const QList<OrphanJournal>& journals, int room) {
                           QDateTime::fromMSecsSinceEpoch(e.changedMs)
                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                           locale.formattedDataSize(e.text.size()));
+        if (e.baseChanged) {
+            lines << QStringLiteral(
+                         "    %1 was changed on disk after this work was kept, so the changes "
+                         "cannot be put back into it. What was typed opens as a new Untitled "
+                         "document, one piece a line; the file stays as it is.")
+                         .arg(name);
+        }
     }
     room = qMax(0, room);
     if (whole.size() > room) {
@@ -79,10 +86,13 @@ QStringList RestoreIntoSlots(TDocumentSlots& documents, const QList<OrphanJourna
         }
         documents.SetSlotParser(slot, ParserForExtension(e.path));
         TMemoSource* source = documents.Source(slot);
-        source->LoadUtf8(e.text, e.lineBreak);
-        if (!e.path.isEmpty()) {
+        // The file first, then the text: the text is not the file's, and the journal of this
+        // copy, which learns of the file as it is held, then keeps the text as it came.
+        // Typed pieces whose file changed come back without it.
+        if (!e.path.isEmpty() && !e.baseChanged) {
             documents.HoldFile(slot, e.path, e.encoding, e.onDisk);
         }
+        source->LoadUtf8(e.text, e.lineBreak);
         source->SetModified(true);
         source->SetCaret(e.caretLine, e.caretColumn);
         restored << journal.file;
