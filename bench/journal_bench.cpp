@@ -100,7 +100,8 @@ int RunMode(bool recovery, const QString& w3, const QString& oneLine, const QStr
         }
         idle();
         tw::TMemoSource& doc = *form->Slots()->ActiveSource();
-        doc.SetCaret(doc.LineCount() - 1, 1 << 30);
+        const int last = doc.LineCount() - 1;
+        doc.SetCaret(last, int(doc.LineText(last).size()));
         form->View()->setFocus();
         idle();
         double cpu = 0, wall = 0;
