@@ -132,7 +132,7 @@ TEST(RecoveryJournal, WorkComesBackAfterAKill) {
     const QString question = p.texts("ask").first();
     EXPECT_TRUE(question.startsWith("Tagwright was not closed properly. Unsaved work from "));
     EXPECT_TRUE(question.contains("page.html, changed ")) << qPrintable(question);
-    EXPECT_TRUE(question.contains("sjis.html, changed "));
+    EXPECT_TRUE(question.contains("sjis.html, changed ")) << qPrintable(question);
     EXPECT_TRUE(question.contains("Untitled, changed "));
 
     EXPECT_EQ(w.Captions(), (QStringList{"page.html", "sjis.html", "Untitled"}));
@@ -250,28 +250,103 @@ QList<QByteArray> JournalTexts() {
 }
 
 // Everything typed before a kill comes back, not only the first burst after opening: the
-// journal follows every change of a page and of an Untitled document.
+// journal follows every change of a page and of an Untitled document. The journals hold the
+// edits, not the page: each stays far smaller than the page.
 TEST(RecoveryJournal, EveryBurstOfTypingComesBackAfterAKill) {
     auto& p = test::InstallScriptedPrompts();
     Workspace w;
-    const QString page = w.Write("page.html", "<P>x</P>\n");
+    QByteArray bytes = "<P>x</P>\n";
+    for (int i = 0; i < 8000; ++i) {
+        bytes += "<P>more of the page</P>\n";
+    }
+    const QString page = w.Write("page.html", bytes);
     auto child = test::StartChildTask("TypeInBurstsAndWaitForTheKill", {page});
     EXPECT_TRUE(test::WaitFor(
         [&] {
             const QList<QByteArray> texts = JournalTexts();
-            return texts == QList<QByteArray>{"abcdef<P>x</P>\n", "ghij"} ||
+            return texts == QList<QByteArray>{"abcdef" + bytes, "ghij"} ||
                    child->state() == QProcess::NotRunning;
         },
         60000))
-        << JournalTexts().join(" | ").constData();
+        << JournalTexts().size();
     ASSERT_EQ(child->state(), QProcess::Running) << child->readAllStandardError().constData();
     ::kill(pid_t(child->processId()), SIGKILL);
     ASSERT_TRUE(child->waitForFinished(10000));
+    for (const QString& name : JournalFiles()) {
+        QFile journal(QDir(RecoveryFolder()).filePath(name));
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        EXPECT_LT(journal.size(), 4096) << qPrintable(name);
+        EXPECT_TRUE(journal.readAll().startsWith(kJournalLogMagic));
+    }
     p.answers << Answer::Yes;  // Restore
     w.Files().OfferRecovery();
     EXPECT_EQ(w.Captions(), (QStringList{"page.html", "Untitled"}));
-    EXPECT_EQ(w.Source(0).Text(), "abcdef<P>x</P>\n");
+    EXPECT_EQ(w.Source(0).Utf8(), "abcdef" + bytes);
     EXPECT_EQ(w.Source(1).Text(), "ghij");
+}
+
+// Edits of a page whose file was changed afterwards are not put onto the new bytes: the
+// question says so, what was typed comes back as an Untitled document, the file stays as is.
+TEST(RecoveryJournal, EditsOfAFileChangedSinceAreNotReplayedBlindly) {
+    auto& p = test::InstallScriptedPrompts();
+    Workspace w;
+    const QString page = w.Write("page.html", "<P>x</P>\n");
+    JournalHeader header;
+    header.path = page;
+    header.onDisk = IdentityOf(page);
+    header.base = JournalBase::File;
+    const std::optional<FileBase> base = ReadFileBase(page, {}, false);
+    ASSERT_TRUE(base);
+    header.baseFileSize = base->size;
+    header.baseHash = base->hash;
+    header.baseLength = base->textLength;
+    const QByteArray journal =
+        EncodeJournalHeader(header) +
+        EncodeJournalBurst({{3, 0, "typed "}, {9, 0, "words"}}, {0, 14, 1765000000000});
+    QDir().mkpath(RecoveryFolder());
+    ASSERT_EQ(ReplaceJournalFile(RecoveryFolder() + "/gone-0.journal", journal), 0);
+    // Replayed onto the same bytes, the page comes back whole.
+    EXPECT_EQ(DecodeJournal(journal)->text, "<P>typed wordsx</P>\n");
+
+    w.Write("page.html", "<P>y</P>\n");  // another program wrote the file since
+    p.answers << Answer::Yes;
+    w.Files().OfferRecovery();
+    const QString question = p.texts("ask").value(0);
+    EXPECT_TRUE(question.contains(
+        "page.html was changed on disk after this work was kept, so the changes cannot be put "
+        "back into it."))
+        << qPrintable(question);
+    EXPECT_EQ(w.Captions(), QStringList{"Untitled"});
+    EXPECT_EQ(w.Source(0).Text(), "typed words");
+    EXPECT_TRUE(w.Source(0).IsModified());
+    EXPECT_EQ(Workspace::Read(page), "<P>y</P>\n");
+}
+
+// A journal that grows beyond its document is written again as its text: the file stays
+// small and gives the text exactly.
+TEST(RecoveryJournal, AJournalLargerThanItsDocumentIsCompacted) {
+    test::InstallScriptedPrompts();
+    Workspace w;
+    const QString file = w.Files().Journal()->FileOf(0);
+    const QString block(40000, QLatin1Char('q'));
+    for (int round = 0; round < 4; ++round) {
+        w.Active().InsertText(block);
+        w.Files().Journal()->WriteNow();
+        w.Active().SelectAll();
+        w.Active().DeleteBlock();
+        w.Active().InsertText(QStringLiteral("round %1").arg(round));
+        w.Files().Journal()->WriteNow();
+    }
+    w.Active().InsertText(QStringLiteral(" \u00e9nd"));
+    w.Files().Journal()->WriteNow();
+    QFile journal(file);
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    EXPECT_LT(journal.size(), TRecoveryJournal::kCompactFloor + 2 * 40100);
+    const QByteArray bytes = journal.readAll();
+    const auto log = DecodeJournalLog(bytes);
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->header.base, JournalBase::Text);  // written again as text
+    EXPECT_EQ(DecodeJournal(bytes)->text, QStringLiteral("round 3 \u00e9nd").toUtf8());
 }
 
 // A journal follows the typing: the latest change is in it once the program has been idle a

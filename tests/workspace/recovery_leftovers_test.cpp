@@ -19,6 +19,7 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/Wait.h"
 #include "tests/workspace/slots_harness.h"
+#include "workspace/documents/JournalLog.h"
 #include "workspace/documents/Recovery.h"
 #include "workspace/documents/RecoveryDamage.h"
 #include "workspace/documents/RecoveryJournal.h"
@@ -100,12 +101,25 @@ TEST(RecoveryLeftovers, DamagedJournalsAreKeptAsideAndNamed) {
     const QByteArray whole = EncodeJournal(e);
     QByteArray changed = whole;
     changed[changed.indexOf("text</P>")] = 'T';
+    // An edit journal of an Untitled document: two bursts of typing.
+    JournalHeader header;
+    header.base = JournalBase::Empty;
+    const QByteArray log =
+        EncodeJournalHeader(header) +
+        EncodeJournalBurst({JournalEdit{0, 0, "<P>one</P>"}}, JournalMark{0, 10, e.changedMs}) +
+        EncodeJournalBurst({JournalEdit{10, 0, "two"}}, JournalMark{0, 13, e.changedMs});
+    QByteArray logChanged = log;
+    logChanged[logChanged.indexOf("two")] = 'T';
     const struct {
         const char* name;
         QByteArray bytes;
         QByteArray offered;  // empty: nothing can be read
         const char* why;
     } cases[] = {
+        {"an edit journal cut by one byte", log.chopped(1), "<P>one</P>",
+         "its end is cut short or damaged"},
+        {"an edit journal with a byte changed", logChanged, "<P>one</P>",
+         "its end is cut short or damaged"},
         {"cut by one byte", whole.chopped(1), e.text, "it is cut short"},
         {"a byte changed", changed, "<P>caf\xC3\xA9 Text</P>\n", "it is damaged"},
         {"the head unreadable", whole.first(25), "", "it is cut short"},

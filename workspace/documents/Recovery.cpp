@@ -51,6 +51,13 @@ RecoveryOffer DescribeRecovery(const QList<OrphanJournal>& journals, int room) {
                 "comes back as a new document)");
         }
         lines << line;
+        if (e.baseChanged) {
+            lines << QStringLiteral(
+                         "    %1 was changed on disk after this work was kept, so the changes "
+                         "cannot be put back into it. What was typed opens as a new Untitled "
+                         "document, one piece a line; the file stays as it is.")
+                         .arg(name);
+        }
     }
     room = qMax(0, room);
     if (readable.size() > room) {
@@ -85,13 +92,17 @@ QList<RestoredDocument> RestoreIntoSlots(TDocumentSlots& documents,
                 break;
             }
         }
-        const bool withFile = !e.path.isEmpty() && !journal.damaged;
+        const bool withFile = !e.path.isEmpty() && !journal.damaged && !e.baseChanged;
         documents.SetSlotParser(slot, ParserForExtension(e.path));
         TMemoSource* source = documents.Source(slot);
-        source->LoadUtf8(e.text, e.lineBreak);
+        // The file first, then the text: the text is not the file's, and the journal of this
+        // copy, which learns of the file as it is held, then keeps the text as it came.
+        // Typed pieces whose file changed come back without it, as does what is left of a
+        // damaged journal.
         if (withFile) {
             documents.HoldFile(slot, e.path, e.encoding, e.onDisk);
         }
+        source->LoadUtf8(e.text, e.lineBreak);
         source->SetModified(true);
         source->SetCaret(e.caretLine, e.caretColumn);
         restored << RestoredDocument{slot, journal.file, journal.damaged};

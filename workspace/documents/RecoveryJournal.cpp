@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -139,6 +140,29 @@ std::optional<JournalEntry> DecodeJournal(QByteArrayView bytes, QString* why) {
         }
         return std::nullopt;
     };
+    if (bytes.startsWith(kJournalLogMagic)) {
+        const std::optional<DecodedJournalLog> log = DecodeJournalLog(bytes, why);
+        if (!log) {
+            return std::nullopt;
+        }
+        RebuiltText rebuilt = RebuildJournalText(*log);
+        if (!rebuilt.ok) {
+            return fail(rebuilt.why);
+        }
+        JournalEntry e;
+        e.path = log->header.path;
+        e.encoding = log->header.encoding;
+        e.lineBreak = log->header.lineBreak;
+        e.onDisk = log->header.onDisk;
+        if (log->mark) {
+            e.caretLine = log->mark->caretLine;
+            e.caretColumn = log->mark->caretColumn;
+            e.changedMs = log->mark->changedMs;
+        }
+        e.text = std::move(rebuilt.text);
+        e.baseChanged = rebuilt.baseChanged;
+        return e;
+    }
     if (!bytes.startsWith(kMagic)) {
         return fail(QStringLiteral("it is not a journal"));
     }
@@ -375,6 +399,11 @@ OrphanClaim ClaimOrphanJournals(const QString& folder) {
             if (!orphan.entry) {
                 orphan.damaged = true;
                 orphan.entry = SalvageJournal(bytes);
+            } else if (!IsWholeJournalLog(bytes)) {
+                // The records before the cut or damaged one give a text, which is offered;
+                // the journal itself is kept aside, as what follows them may still matter.
+                orphan.damaged = true;
+                orphan.why = QStringLiteral("its end is cut short or damaged");
             }
         } else {
             orphan.damaged = true;
@@ -392,6 +421,68 @@ OrphanClaim ClaimOrphanJournals(const QString& folder) {
 
 // ---- this copy's journals ----
 
+namespace {
+
+struct WriteJob {
+    enum class Kind { Fresh, Append, Compact };
+    Kind kind = Kind::Fresh;
+    QString file;
+    JournalHeader header;  // Fresh
+    QList<JournalEdit> edits;
+    JournalMark mark;
+    qint64 goodSize = 0;  // Append: the journal's size after its last whole write
+};
+
+// Appends `bytes` to `file` after cutting it back to `goodSize` (what a failed write left
+// beyond it goes), then flushes it to the disk; on failure it is cut back again.
+int AppendToJournal(const QString& file, qint64 goodSize, QByteArrayView bytes) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = 0;
+    if (::ftruncate(fd, goodSize) != 0 || ::lseek(fd, goodSize, SEEK_SET) < 0) {
+        error = errno;
+    }
+    const char* p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0 && error == 0) {
+        const ssize_t put = ::write(fd, p, size_t(left));
+        if (put < 0) {
+            if (errno != EINTR) {
+                error = errno;
+            }
+        } else if (put == 0) {
+            error = ENOSPC;
+        } else {
+            p += put;
+            left -= put;
+        }
+    }
+    if (error == 0 && ::fdatasync(fd) != 0) {
+        error = errno;
+    }
+    if (error != 0 && ::ftruncate(fd, goodSize) == 0) {
+        ::fdatasync(fd);
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return error;
+}
+
+// Whether the file a journal starts from holds, now, the bytes the document was read from.
+bool FileIsBase(const JournalHeader& h) {
+    const std::optional<FileIdentity> before = IdentityOf(h.path);
+    if (!before || before != h.onDisk) {
+        return false;
+    }
+    const std::optional<FileBase> base = ReadFileBase(h.path, h.encoding, false);
+    return base && base->textLength == h.baseLength && IdentityOf(h.path) == before;
+}
+
+}  // namespace
+
 TRecoveryJournal::TRecoveryJournal(TDocumentSlots& documents, const QString& folder,
                                    QObject* parent)
     : QObject(parent), slots_(documents), folder_(folder) {
@@ -399,6 +490,7 @@ TRecoveryJournal::TRecoveryJournal(TDocumentSlots& documents, const QString& fol
                    .arg(::getpid())
                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     pool_.setMaxThreadCount(1);
+    pool_.setObjectName(QStringLiteral("journal writer"));
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     timer_->setInterval(kDelayMs);
@@ -409,6 +501,56 @@ TRecoveryJournal::TRecoveryJournal(TDocumentSlots& documents, const QString& fol
     connect(&slots_, &TDocumentSlots::modifiedChanged, this, [this](int slot) { Changed(slot); });
     connect(&slots_, &TDocumentSlots::fileHeld, this, &TRecoveryJournal::Saved);
     connect(&slots_, &TDocumentSlots::documentClosed, this, [this](int slot) { Closed(slot); });
+    for (int slot = 0; slot < TDocumentSlots::kSlots; ++slot) {
+        TMemoSource* source = slots_.Source(slot);
+        source->SetReportEdits(true);
+        connect(source, &TMemoSource::edited, this,
+                [this, slot](qint64 position, qint64 removed, const QByteArray& inserted) {
+                    Edited(slot, position, removed, inserted);
+                });
+        // What a slot holds at the start: its file's text, or nothing.
+        resetLog(slot, slot < slots_.TabCount() && slots_.Document(slot).HasFile() &&
+                           !source->IsModified());
+    }
+}
+
+void TRecoveryJournal::resetLog(int slot, bool fromFile) {
+    SlotLog& log = logs_[size_t(slot)];
+    const TMemoSource* source = slots_.Source(slot);
+    log.logId = ++nextLogId_;
+    log.documentId = source->DocumentId();
+    log.edits.clear();
+    log.started = false;
+    log.inHand = false;
+    log.fileSize = 0;
+    log.baseLength = source->Utf8Length();
+    log.base = fromFile ? JournalBase::File : JournalBase::Empty;
+    // A text that is not its file's and not empty needs a copy before edits mean anything.
+    log.baseKnown = fromFile || log.baseLength == 0;
+}
+
+void TRecoveryJournal::Edited(int slot, qint64 position, qint64 removed,
+                              const QByteArray& inserted) {
+    if (finished_ || slot < 0 || slot >= TDocumentSlots::kSlots) {
+        return;
+    }
+    SlotLog& log = logs_[size_t(slot)];
+    if (log.documentId != slots_.Source(slot)->DocumentId()) {
+        // A text loaded since: the edits of this one start from it.
+        resetLog(slot, false);
+        const qint64 before = slots_.Source(slot)->Utf8Length() - inserted.size() + removed;
+        log.baseKnown = before == 0 && removed == 0;
+    }
+    if (!log.baseKnown) {
+        return;  // the copy taken at the next look holds it
+    }
+    // Typing goes into one record: an insertion right after the last one continues it.
+    if (!log.edits.isEmpty() && removed == 0 && log.edits.last().removed == 0 &&
+        log.edits.last().position + log.edits.last().inserted.size() == position) {
+        log.edits.last().inserted += inserted;
+    } else {
+        log.edits.append({position, removed, inserted});
+    }
 }
 
 TRecoveryJournal::~TRecoveryJournal() {
@@ -508,6 +650,9 @@ void TRecoveryJournal::Changed(int slot) {
     if (finished_ || slot < 0 || slot >= int(dirty_.size())) {
         return;
     }
+    if (logs_[size_t(slot)].documentId != slots_.Source(slot)->DocumentId()) {
+        resetLog(slot, false);  // a text loaded: nothing (a new document) or a copy
+    }
     dirty_[size_t(slot)] = true;
     if (!timer_->isActive()) {
         timer_->start();  // not restarted by later changes: a journal while typing goes on
@@ -515,15 +660,67 @@ void TRecoveryJournal::Changed(int slot) {
 }
 
 void TRecoveryJournal::look() {
+    collect();
+    bool later = false;
     for (int slot = 0; slot < TDocumentSlots::kSlots; ++slot) {
         const bool open = slot < slots_.TabCount();
         const bool modified = open && slots_.Source(slot)->IsModified();
         if (modified && (dirty_[size_t(slot)] || !written_[size_t(slot)])) {
+            if (logs_[size_t(slot)].inHand) {
+                later = true;  // one write of a document in hand at a time: its edits wait
+                continue;
+            }
             write(slot);
         } else if (!modified && written_[size_t(slot)]) {
             remove(slot);
         }
         dirty_[size_t(slot)] = false;
+    }
+    if (later && !timer_->isActive()) {
+        timer_->start();
+    }
+}
+
+void TRecoveryJournal::collect() {
+    QList<WriteResult> results;
+    {
+        const std::lock_guard<std::mutex> hold(resultsLock_);
+        results.swap(results_);
+    }
+    for (WriteResult& r : results) {
+        const auto it = std::find_if(logs_.begin(), logs_.end(),
+                                     [&](const SlotLog& log) { return log.logId == r.logId; });
+        if (it == logs_.end()) {
+            continue;  // the document went, or its text was replaced, meanwhile
+        }
+        SlotLog& log = *it;
+        const int slot = int(it - logs_.begin());
+        log.inHand = false;
+        if (r.needsCopy) {
+            // Its file is not what the text started from any more: a copy of the text next.
+            log.baseKnown = false;
+            log.started = false;
+            log.edits.clear();
+            dirty_[size_t(slot)] = true;
+        } else if (r.error != 0) {
+            log.edits = r.unwritten + log.edits;
+            dirty_[size_t(slot)] = true;
+            tell(r.error);
+        } else {
+            log.started = true;
+            log.fileSize = r.fileSize;
+        }
+        if (dirty_[size_t(slot)] && !timer_->isActive() && !finished_) {
+            timer_->start();
+        }
+    }
+}
+
+void TRecoveryJournal::tell(int error) {
+    if (problem_.isEmpty()) {
+        problem_ = QStringLiteral("Unsaved work could not be kept for recovery: %1.")
+                       .arg(ErrorText(error));
+        emit problem(problem_);
     }
 }
 
@@ -532,36 +729,121 @@ void TRecoveryJournal::write(int slot) {
         return;
     }
     const TDocument& document = slots_.Document(slot);
-    auto entry = std::make_shared<JournalEntry>();
-    entry->path = document.HasFile() ? document.Path() : QString();
-    entry->encoding = document.Encoding();
-    entry->lineBreak = document.LineBreaks();
-    entry->onDisk = document.OnDisk();
-    entry->caretLine = document.Buffer().CaretLine();
-    entry->caretColumn = document.Buffer().CaretColumn();
-    entry->changedMs = QDateTime::currentMSecsSinceEpoch();
-    entry->text = document.Buffer().Utf8();  // the copy the thread works from
-    written_[size_t(slot)] = true;
-    const QString file = FileOf(slot);
-    pool_.start([this, entry, file] {
-        const int error = ReplaceJournalFile(file, EncodeJournal(*entry));
-        if (error != 0) {
-            const QString text = QStringLiteral("Unsaved work could not be kept for recovery: %1.")
-                                     .arg(ErrorText(error));
-            QMetaObject::invokeMethod(
-                this,
-                [this, text] {
-                    if (problem_.isEmpty()) {
-                        problem_ = text;
-                        emit problem(text);
-                    }
-                },
-                Qt::QueuedConnection);
+    TMemoSource& source = document.Buffer();
+    SlotLog& log = logs_[size_t(slot)];
+    source.FlushEdits();
+    if (log.documentId != source.DocumentId()) {
+        resetLog(slot, false);
+    }
+    auto job = std::make_shared<WriteJob>();
+    job->file = FileOf(slot);
+    job->mark = {source.CaretLine(), source.CaretColumn(), QDateTime::currentMSecsSinceEpoch()};
+    if (!log.baseKnown || !log.started) {
+        JournalHeader& h = job->header;
+        h.path = document.HasFile() ? document.Path() : QString();
+        h.encoding = document.Encoding();
+        h.lineBreak = document.LineBreaks();
+        h.onDisk = document.OnDisk();
+        if (!log.baseKnown) {
+            // A text that did not come from its file or from nothing (a restored one, one
+            // whose file changed): written whole once, its edits follow.
+            h.base = JournalBase::Text;
+            h.baseText = source.Utf8();
+            h.baseLength = h.baseText.size();
+            log.base = JournalBase::Text;
+            log.baseKnown = true;
+            log.edits.clear();
+        } else {
+            h.base = log.base;
+            h.baseLength = log.baseLength;
+            if (log.base == JournalBase::File && !h.onDisk) {
+                h.base = JournalBase::Text;  // no file to start from
+                h.baseText = source.Utf8();
+                log.edits.clear();
+            }
         }
+        job->kind = WriteJob::Kind::Fresh;
+    } else if (log.fileSize > std::max<qint64>(source.Utf8Length(), kCompactFloor)) {
+        job->kind = WriteJob::Kind::Compact;
+    } else {
+        job->kind = WriteJob::Kind::Append;
+        job->goodSize = log.fileSize;
+    }
+    job->edits = std::exchange(log.edits, {});
+    log.inHand = true;
+    written_[size_t(slot)] = true;
+    const quint64 logId = log.logId;
+    pool_.start([this, job, logId] {
+        WriteResult r;
+        r.logId = logId;
+        QByteArray bytes;
+        switch (job->kind) {
+            case WriteJob::Kind::Fresh:
+                if (job->header.base == JournalBase::File) {
+                    // The hash of the file's bytes, taken here, away from the typing.
+                    const std::optional<FileBase> base =
+                        FileIsBase(job->header)
+                            ? ReadFileBase(job->header.path, job->header.encoding, false)
+                            : std::nullopt;
+                    if (!base || IdentityOf(job->header.path) != job->header.onDisk) {
+                        r.needsCopy = true;
+                        break;
+                    }
+                    job->header.baseFileSize = base->size;
+                    job->header.baseHash = base->hash;
+                }
+                bytes =
+                    EncodeJournalHeader(job->header) + EncodeJournalBurst(job->edits, job->mark);
+                r.error = ReplaceJournalFile(job->file, bytes);
+                break;
+            case WriteJob::Kind::Compact: {
+                // The journal written again as the text it gives: read back, rebuilt from its
+                // base, with the new edits.
+                QFile file(job->file);
+                std::optional<DecodedJournalLog> log;
+                if (file.open(QIODevice::ReadOnly)) {
+                    log = DecodeJournalLog(file.readAll());
+                }
+                file.close();
+                RebuiltText rebuilt;
+                if (log) {
+                    rebuilt = RebuildJournalText(*log);
+                }
+                if (!log || !rebuilt.ok || rebuilt.baseChanged ||
+                    !ReplayEdits(rebuilt.text, job->edits)) {
+                    r.needsCopy = true;
+                    break;
+                }
+                JournalHeader h = log->header;
+                h.base = JournalBase::Text;
+                h.baseLength = rebuilt.text.size();
+                h.baseText = std::move(rebuilt.text);
+                bytes = EncodeJournalHeader(h) + EncodeJournalBurst({}, job->mark);
+                r.error = ReplaceJournalFile(job->file, bytes);
+                break;
+            }
+            case WriteJob::Kind::Append:
+                bytes = EncodeJournalBurst(job->edits, job->mark);
+                r.error = AppendToJournal(job->file, job->goodSize, bytes);
+                r.fileSize = job->goodSize;
+                break;
+        }
+        r.fileSize += bytes.size();
+        if (r.error != 0) {
+            r.unwritten = job->edits;
+        }
+        {
+            const std::lock_guard<std::mutex> hold(resultsLock_);
+            results_ << r;
+        }
+        QMetaObject::invokeMethod(this, &TRecoveryJournal::collect, Qt::QueuedConnection);
     });
 }
 
 void TRecoveryJournal::remove(int slot) {
+    // The text is as it was saved: a file base stays, its edits went into the file.
+    const SlotLog& log = logs_[size_t(slot)];
+    resetLog(slot, log.baseKnown && log.base == JournalBase::File);
     written_[size_t(slot)] = false;
     const QString file = FileOf(slot);
     pool_.start([file] { QFile::remove(file); });
@@ -569,17 +851,33 @@ void TRecoveryJournal::remove(int slot) {
 
 void TRecoveryJournal::WriteNow() {
     timer_->stop();
+    pool_.waitForDone();
+    collect();
     for (bool& d : dirty_) {
         d = true;
     }
-    look();
-    pool_.waitForDone();
+    // A second round for a journal whose file base turned out changed: a copy of its text.
+    for (int round = 0; round < 2; ++round) {
+        look();
+        pool_.waitForDone();
+        collect();
+        timer_->stop();
+        if (std::none_of(dirty_.begin(), dirty_.end(), [](bool d) { return d; })) {
+            break;
+        }
+    }
 }
 
 void TRecoveryJournal::Saved(int slot) {
-    if (slot >= 0 && slot < TDocumentSlots::kSlots && written_[size_t(slot)]) {
+    if (slot < 0 || slot >= TDocumentSlots::kSlots) {
+        return;
+    }
+    // The edits so far are in the file now: the journal starts again from it.
+    slots_.Source(slot)->FlushEdits();
+    if (written_[size_t(slot)]) {
         remove(slot);
     }
+    resetLog(slot, slots_.Document(slot).HasFile() && !slots_.Source(slot)->IsModified());
 }
 
 void TRecoveryJournal::Closed(int slot) {
@@ -597,9 +895,11 @@ void TRecoveryJournal::Closed(int slot) {
         }
         written_[size_t(j - 1)] = written_[size_t(j)];
         dirty_[size_t(j - 1)] = dirty_[size_t(j)];
+        logs_[size_t(j - 1)] = std::move(logs_[size_t(j)]);
     }
     written_.back() = false;
     dirty_.back() = false;
+    logs_.back() = SlotLog{};
 }
 
 void TRecoveryJournal::Finish() {

@@ -17,9 +17,12 @@
 #include <QThreadPool>
 
 #include <array>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "workspace/documents/Documents.h"
+#include "workspace/documents/JournalLog.h"
 #include "workspace/files/FileReader.h"
 #include "workspace/files/LineBreak.h"
 #include "workspace/files/TextCodec.h"
@@ -41,10 +44,16 @@ struct JournalEntry {
     int caretColumn = 0;
     qint64 changedMs = 0;  // when it was written, in milliseconds since 1970 (UTC)
     QByteArray text;       // UTF-8, exactly as the editor holds it
+    // The journal kept edits of its file, whose bytes are no longer those they were made to:
+    // `text` holds the pieces typed, and the document comes back without its file.
+    bool baseChanged = false;
 };
 
+// The whole-text journal of earlier versions (still read); journals are now written as a file
+// base and its edits (JournalLog.h).
 QByteArray EncodeJournal(const JournalEntry& entry);
 // Nothing when the bytes are not a whole journal (cut short, damaged); `why` says what is wrong.
+// A journal of edits gives the text rebuilt from its base (reading its file).
 std::optional<JournalEntry> DecodeJournal(QByteArrayView bytes, QString* why = nullptr);
 
 // Where the journals are kept: $XDG_STATE_HOME/Tagwright/recovery (~/.local/state/... when
@@ -99,9 +108,11 @@ class OrphanClaim {
 // that left nothing else.
 OrphanClaim ClaimOrphanJournals(const QString& folder);
 
-// Keeps the journals of this copy's four slots up to date. Journals are written a moment after
-// a document changes, on a thread of their own, from a copy of its text taken when the program
-// is idle; a document that is no longer modified loses its journal.
+// Keeps the journals of this copy's four slots up to date. Each document's edits, as the
+// editor reports them, are appended to its journal a moment after they were made, on a thread
+// of its own, one write in hand per document at a time; a journal that grew larger than its
+// document is written again as the text it gives, on that thread. A document that is no longer
+// modified loses its journal.
 class TRecoveryJournal : public QObject {
     Q_OBJECT
   public:
@@ -132,7 +143,35 @@ class TRecoveryJournal : public QObject {
     // Journals could not be written: said once, with the reason.
     void problem(const QString& text);
 
+  public:
+    // A journal grown beyond its document's size (and this much) is written again whole.
+    static constexpr qint64 kCompactFloor = 64 * 1024;
+
   private:
+    // What a slot's journal follows.
+    struct SlotLog {
+        quint64 logId = 0;       // names this log in the writer's answers
+        quint64 documentId = 0;  // the document whose edits it holds
+        // What the text started from: nothing or the file (known), else a copy is needed.
+        bool baseKnown = false;
+        JournalBase base = JournalBase::Empty;
+        qint64 baseLength = 0;     // for a file base: the text's length when it was the file's
+        QList<JournalEdit> edits;  // not yet handed to the writer
+        bool started = false;      // the journal file has its header
+        bool inHand = false;       // a write of it is on the writer's queue
+        qint64 fileSize = 0;       // the journal file's size after the last write
+    };
+    struct WriteResult {
+        quint64 logId = 0;
+        int error = 0;
+        bool needsCopy = false;  // its file base is not what the document started from
+        qint64 fileSize = 0;
+        QList<JournalEdit> unwritten;  // given back after a failed write
+    };
+    void resetLog(int slot, bool fromFile);
+    void Edited(int slot, qint64 position, qint64 removed, const QByteArray& inserted);
+    void collect();  // the writer's answers
+    void tell(int error);
     // What the slots announce: a document changed (its journal is brought up to date soon),
     // holds its file as it is on disk (its journal goes), was closed (its journal goes, the
     // later ones move down one slot with their documents).
@@ -152,6 +191,10 @@ class TRecoveryJournal : public QObject {
     QThreadPool pool_;  // one thread: journal writes and removals in the order asked
     std::array<bool, kDocumentSlots> dirty_{};
     std::array<bool, kDocumentSlots> written_{};
+    std::array<SlotLog, kDocumentSlots> logs_{};
+    quint64 nextLogId_ = 0;
+    std::mutex resultsLock_;
+    QList<WriteResult> results_;  // guarded by resultsLock_
     QString problem_;
     bool finished_ = false;
 };

@@ -147,9 +147,7 @@ QsciScintilla* TMemoSource::engine() const {
         hidden_->setAttribute(Qt::WA_DontShowOnScreen);
         hidden_->setDocument(doc_);
         prepareEngine(*hidden_);
-        auto* self = const_cast<TMemoSource*>(this);
-        QObject::connect(hidden_, &QsciScintilla::modificationChanged, self,
-                         [self](bool) { self->checkModified(); });
+        const_cast<TMemoSource*>(this)->connectHidden();
         const Spot caret = spotAt(savedLine_, savedColumn_);
         hidden_->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION,
                                static_cast<unsigned long>(caret.pos));
@@ -178,6 +176,70 @@ void TMemoSource::prepareEngine(QsciScintilla& editor) const {
     editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
     if (HasCharacterIndex(editor)) {
         WidenPositionCache(editor);
+    }
+    applyEditMask();
+}
+
+void TMemoSource::connectHidden() {
+    QObject::disconnect(hidden_, &QsciScintilla::modificationChanged, nullptr, nullptr);
+    QObject::disconnect(hidden_, &QsciScintillaBase::SCN_MODIFIED, nullptr, nullptr);
+    QObject::connect(hidden_, &QsciScintilla::modificationChanged, this,
+                     [this](bool) { checkModified(); });
+    QsciScintilla* const editor = hidden_;
+    QObject::connect(
+        hidden_, &QsciScintillaBase::SCN_MODIFIED, this,
+        [this, editor](int position, int type, const char*, int length, int, int, int, int, int,
+                       int) { noteModification(editor, position, type, length); });
+}
+
+void TMemoSource::applyEditMask() const {
+    // Only the notices before a change: those after it (SC_MOD_INSERTTEXT, SC_MOD_DELETETEXT)
+    // make QScintilla count the characters up to the change for its accessibility events,
+    // half a second at the end of a 20 MB page.
+    const unsigned long reports =
+        reportEdits_ && !loading_
+            ? QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE
+            : 0UL;
+    if (IsAttached()) {
+        view_->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, reports);
+    }
+    if (hidden_) {
+        hidden_->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                               IsAttached() ? 0UL : reports);
+    }
+}
+
+void TMemoSource::SetReportEdits(bool on) {
+    if (reportEdits_ != on) {
+        FlushEdits();
+        reportEdits_ = on;
+        pendingAt_ = -1;
+        applyEditMask();
+    }
+}
+
+void TMemoSource::noteModification(const QsciScintilla* from, int position, int type, int length) {
+    // Every editor showing the document hears of its changes; the one working on it reports.
+    if (!reportEdits_ || loading_ || from != (IsAttached() ? view_.data() : hidden_)) {
+        return;
+    }
+    FlushEdits();  // the insertion before this change is in by now
+    if ((type & QsciScintillaBase::SC_MOD_BEFOREINSERT) != 0 && length > 0) {
+        pendingAt_ = position;
+        pendingLength_ = length;
+    } else if ((type & QsciScintillaBase::SC_MOD_BEFOREDELETE) != 0 && length > 0) {
+        emit edited(position, length, QByteArray());
+    }
+}
+
+void TMemoSource::FlushEdits() {
+    if (pendingAt_ < 0) {
+        return;
+    }
+    const long at = std::exchange(pendingAt_, -1);
+    const char* p = rangePointer(at, pendingLength_);
+    if (p) {
+        emit edited(at, 0, QByteArray(p, pendingLength_));
     }
 }
 
@@ -634,6 +696,8 @@ void TMemoSource::LoadUtf8(const QByteArray& utf8, LineBreak newBreaks) {
 }
 
 void TMemoSource::BeginLoad(qsizetype size, LineBreak newBreaks, bool longLines) {
+    pendingAt_ = -1;  // the edits of the text going are of no interest any more
+    loading_ = true;
     renewDocument();
     lineBreak_ = newBreaks;
     prepareEngine(*engine());
@@ -669,6 +733,8 @@ void TMemoSource::AppendLoaded(QByteArrayView bytes) {
 }
 
 void TMemoSource::EndLoad() {
+    loading_ = false;
+    applyEditMask();
     sci(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     sci(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
     moveCaret({0, 0});
@@ -687,9 +753,16 @@ void TMemoSource::EndLoad() {
 
 void TMemoSource::ReloadUtf8(const QByteArray& utf8, LineBreak newBreaks) {
     const int line = CaretLine();
+    // No edit reports: the text becomes its file's again, which is where a journal of it
+    // starts anew.
+    FlushEdits();
+    loading_ = true;
+    applyEditMask();
     sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
     replaceRange(0, sci(QsciScintillaBase::SCI_GETLENGTH), utf8);
     sci(QsciScintillaBase::SCI_ENDUNDOACTION);
+    loading_ = false;
+    applyEditMask();
     lineBreak_ = newBreaks;
     sci(QsciScintillaBase::SCI_SETEOLMODE, static_cast<unsigned long>(eolMode(lineBreak_)));
     moveCaret(spotAt(std::min(line, LineCount() - 1), 0));
@@ -699,6 +772,10 @@ void TMemoSource::ReloadUtf8(const QByteArray& utf8, LineBreak newBreaks) {
 
 QByteArray TMemoSource::Utf8() const {
     return Utf8View().toByteArray();
+}
+
+qsizetype TMemoSource::Utf8Length() const {
+    return sci(QsciScintillaBase::SCI_GETLENGTH);
 }
 
 QByteArrayView TMemoSource::Utf8View() const {
@@ -779,6 +856,8 @@ void TMemoSource::SwapDocument(TMemoSource& other) {
             static_cast<int>(view_->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)));
         view_->source_ = nullptr;
     }
+    FlushEdits();  // reported as edits of the buffer that holds them now
+    other.FlushEdits();
     std::swap(doc_, other.doc_);
     std::swap(documentId_, other.documentId_);
     std::swap(hidden_, other.hidden_);
@@ -791,17 +870,17 @@ void TMemoSource::SwapDocument(TMemoSource& other) {
     std::swap(savedFirstVisible_, other.savedFirstVisible_);
     std::swap(search_.scopeStart, other.search_.scopeStart);
     std::swap(search_.scopeEnd, other.search_.scopeEnd);
-    // The hidden editors changed owners: their modified signal must reach the new one.
+    // The hidden editors changed owners: their signals must reach the new one.
     for (TMemoSource* s : {this, &other}) {
         if (s->hidden_) {
-            QObject::disconnect(s->hidden_, &QsciScintilla::modificationChanged, nullptr, nullptr);
-            QObject::connect(s->hidden_, &QsciScintilla::modificationChanged, s,
-                             [s](bool) { s->checkModified(); });
+            s->connectHidden();
         }
     }
     if (attached) {
         view_->attach(attached, true);
     }
+    applyEditMask();
+    other.applyEditMask();
     checkModified();
     other.checkModified();
 }

@@ -137,6 +137,7 @@ class TMemoSource : public QObject {
     // The same bytes where the buffer keeps them, without a copy: valid until the document
     // next changes (saving a 20 MB page need not hold a second copy of it).
     QByteArrayView Utf8View() const;
+    qsizetype Utf8Length() const;  // the text's length in bytes, without touching the text
     LineBreak NewLineBreak() const;
     // Writes every line break of the text as `lineBreak` (one undo step; the caret stays on
     // its line) and makes it the break new lines get.
@@ -171,6 +172,17 @@ class TMemoSource : public QObject {
     // kept under this number.
     quint64 DocumentId() const { return documentId_; }
 
+    // Edit reports, off at first: while on, every change of the text after a load (typing, the
+    // program's edits, undo and redo) comes as `edited`, in the order the changes were made.
+    // Loads and reloads are no edits: they give the document a new number (loads) or leave it
+    // as its file has it (reloads). Scintilla is asked only for the notices before a change,
+    // which cost the size of the change: the notices after one make QScintilla count the
+    // characters from the start of the document for its accessibility events.
+    void SetReportEdits(bool on);
+    // Reports the last insertion, whose text Scintilla has only once it is in; `edited` for it
+    // comes at the latest with the next change or this call.
+    void FlushEdits();
+
   signals:
     void modifiedChanged(bool modified);
     // The text changed: typing, the program's edits, undo and redo, a load or a reload.
@@ -178,6 +190,9 @@ class TMemoSource : public QObject {
     // The document `documentId` is no longer in this buffer: another text was loaded in its
     // place, or the buffer is going.
     void documentEnded(quint64 documentId);
+    // With SetReportEdits: `removed` bytes at byte `position` of the UTF-8 text were taken out,
+    // or `inserted` was put in there (one edit does one of the two).
+    void edited(qint64 position, qint64 removed, const QByteArray& inserted);
 
   private:
     friend class TDCMemo;
@@ -216,6 +231,11 @@ class TMemoSource : public QObject {
     void renewDocument();    // a new text: a new document number
     void checkModified();
     void prepareEngine(QsciScintilla& editor) const;  // per-document settings after a switch
+    // The notices Scintilla sends `editor` before a change: only to the editor that works on
+    // the document now, and none while a text is loaded or reports are off.
+    void applyEditMask() const;
+    void noteModification(const QsciScintilla* from, int position, int type, int length);
+    void connectHidden();  // the hidden editor's signals reach this buffer
     // Caret of this buffer while the view shows another one.
     void keepCaret(int line, int column, int firstVisible);
 
@@ -232,6 +252,10 @@ class TMemoSource : public QObject {
                                  // document's save point
     bool lastModified_ = false;  // IsModified() as last announced
     LineBreak lineBreak_ = LineBreak::LF;
+    bool reportEdits_ = false;
+    bool loading_ = false;  // a load or reload: no edit reports
+    long pendingAt_ = -1;   // an insertion announced and not yet reported
+    long pendingLength_ = 0;
     SyntaxParser parser_ = SyntaxParser::HTML;
     // Caret and scroll kept while not attached and without a hidden editor.
     int savedLine_ = 0, savedColumn_ = 0, savedFirstVisible_ = 0;

@@ -137,6 +137,12 @@ TDCMemo::TDCMemo(QWidget* parent) : QsciScintilla(parent) {
         noteLines();
     });
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &TDCMemo::charAdded);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                if (source_) {
+                    source_->noteModification(this, position, type, length);
+                }
+            });
     connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, &TDCMemo::dwellStart);
     connect(this, &QsciScintillaBase::SCN_DWELLEND, this,
             [this](int, int, int) { emit dwellEnd(); });
@@ -205,7 +211,11 @@ void TDCMemo::attach(TMemoSource* source, bool force) {
         source->lexedBy_ = rules;
     }
     source->displayed_ = true;
-    source_ = source;
+    TMemoSource* const previous = std::exchange(source_, source);
+    if (previous && previous != source) {
+        previous->applyEditMask();  // its hidden editor works on it from now on
+    }
+    source->applyEditMask();
     applyLook();
 
     if (source->hidden_) {
