@@ -31,18 +31,6 @@ extern char** environ;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 void Limit(int resource, rlim_t value) {
     rlimit limit{value, value};
     setrlimit(resource, &limit);
@@ -116,7 +104,7 @@ int main(int argc, char** argv) {
         return ProbeSandbox(layers, argv[2]);
     Limit(RLIMIT_CORE, 0);
     Limit(RLIMIT_CPU, 20);
-    if (!kSanitized)  // the sanitizers reserve terabytes of address space up front
+    if (!kSanitizedBuild)  // the sanitizers reserve terabytes of address space up front
         Limit(RLIMIT_AS, rlim_t(2048) * 1024 * 1024);
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s <format> <clip width> <clip height>\n", argv[0]);

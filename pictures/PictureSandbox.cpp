@@ -26,18 +26,6 @@ namespace tw {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // --- namespaces of our own: no network, no folders where sockets live ---
 
 bool WriteSmallFile(const char* path, const char* text) {
@@ -271,7 +259,8 @@ Code MapNoNewCode() {
 // New threads only: no new process, no new namespace. (In a sanitized test build, also the
 // thread-like process, sharing the memory, that LeakSanitizer stops the threads from.)
 Code ThreadsOnly() {
-    constexpr uint32_t kThread = kSanitized ? CLONE_VM : CLONE_VM | CLONE_SIGHAND | CLONE_THREAD;
+    constexpr uint32_t kThread =
+        kSanitizedBuild ? CLONE_VM : CLONE_VM | CLONE_SIGHAND | CLONE_THREAD;
     constexpr uint32_t kNamespaces = CLONE_NEWNS | CLONE_NEWCGROUP | CLONE_NEWUTS | CLONE_NEWIPC |
                                      CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET;
     return {
@@ -325,7 +314,7 @@ bool ApplySeccomp() {
         return false;
     }
     FilterBuilder f;
-    if (kSanitized) {
+    if (kSanitizedBuild) {
         // The sanitizers' runtime (a test build's only): LeakSanitizer stops the process's
         // threads from a helper that traces them and lists them in /proc, and a report checks
         // memory through a pipe.

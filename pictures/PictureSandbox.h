@@ -13,6 +13,20 @@
 
 namespace tw {
 
+// Whether this build carries the address sanitizer, whose runtime needs room (address space,
+// a few more system calls) that an ordinary build does not give.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
 // Which layers are in place.
 struct SandboxLayers {
     bool network = false;   // a new user and network namespace: no interface but a dead loopback

@@ -2,85 +2,11 @@
 
 #include <QFile>
 
-#include <array>
+#include "workspace/documents/JournalFields.h"
 
 namespace tw {
 
 namespace {
-
-quint32 Crc32(QByteArrayView bytes) {
-    static const auto table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            t[i] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char ch : bytes) {
-        crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void PutField(QByteArray& out, const char* key, QByteArrayView value) {
-    out += key;
-    out += ' ';
-    out += QByteArray::number(value.size());
-    out += '\n';
-    out += value;
-    out += '\n';
-}
-
-// Reads "key length\nvalue\n" fields in the order they were written.
-class FieldReader {
-  public:
-    explicit FieldReader(QByteArrayView bytes) : bytes_(bytes) {}
-    std::optional<QByteArrayView> take(const char* key) {
-        const QByteArrayView rest = bytes_.sliced(at_);
-        const qsizetype keyLength = qstrlen(key);
-        if (!rest.startsWith(QByteArrayView(key, keyLength)) || rest.size() <= keyLength ||
-            rest.at(keyLength) != ' ') {
-            return std::nullopt;
-        }
-        const qsizetype eol = rest.indexOf('\n');
-        if (eol < 0 || eol > keyLength + 20) {
-            return std::nullopt;
-        }
-        bool ok = false;
-        const qint64 length = rest.sliced(keyLength + 1, eol - keyLength - 1).toLongLong(&ok);
-        if (!ok || length < 0 || length > rest.size() - eol - 2 ||
-            rest.at(eol + 1 + length) != '\n') {
-            return std::nullopt;
-        }
-        at_ += eol + 1 + length + 1;
-        return rest.sliced(eol + 1, length);
-    }
-    qsizetype at() const { return at_; }
-
-  private:
-    QByteArrayView bytes_;
-    qsizetype at_ = 0;
-};
-
-QList<qint64> Numbers(QByteArrayView text) {
-    QList<qint64> numbers;
-    if (text.isEmpty()) {
-        return numbers;
-    }
-    for (const QByteArray& part : text.toByteArray().split(' ')) {
-        bool ok = false;
-        numbers << part.toLongLong(&ok);
-        if (!ok) {
-            return {};
-        }
-    }
-    return numbers;
-}
 
 // A record: "<kind> <a> <b> <c> <length>\n", `length` bytes, then its checksum in hex and "\n".
 void PutRecord(QByteArray& out, char kind, qint64 a, qint64 b, qint64 c, QByteArrayView payload) {
@@ -106,13 +32,7 @@ QByteArray EncodeJournalHeader(const JournalHeader& e) {
     PutField(out, "charset", e.encoding.charset);
     PutField(out, "name", e.encoding.name.toUtf8());
     PutField(out, "breaks", QByteArray::number(int(e.lineBreak)));
-    QByteArray disk;
-    if (e.onDisk) {
-        disk = QByteArray::number(quint64(e.onDisk->device)) + ' ' +
-               QByteArray::number(quint64(e.onDisk->inode)) + ' ' +
-               QByteArray::number(e.onDisk->size) + ' ' + QByteArray::number(e.onDisk->modifiedNs);
-    }
-    PutField(out, "disk", disk);
+    PutField(out, "disk", IdentityField(e.onDisk));
     PutField(out, "base",
              QByteArray::number(int(e.base)) + ' ' + QByteArray::number(e.baseFileSize) + ' ' +
                  QByteArray::number(qint64(e.baseHash)) + ' ' +
@@ -175,14 +95,7 @@ std::optional<DecodedJournalLog> DecodeJournalLog(QByteArrayView bytes, QString*
     h.encoding.charset = charset->toByteArray();
     h.encoding.name = QString::fromUtf8(*name);
     h.lineBreak = LineBreak(lineBreak);
-    if (!identity.isEmpty()) {
-        FileIdentity id;
-        id.device = dev_t(identity[0]);
-        id.inode = ino_t(identity[1]);
-        id.size = identity[2];
-        id.modifiedNs = identity[3];
-        h.onDisk = id;
-    }
+    h.onDisk = IdentityFromNumbers(identity);
     h.base = JournalBase(from[0]);
     h.baseFileSize = from[1];
     h.baseHash = quint64(from[2]);

@@ -18,6 +18,7 @@
 
 #include "workspace/documents/DocumentSlots.h"
 #include "workspace/documents/Documents.h"
+#include "workspace/documents/JournalFields.h"
 #include "workspace/documents/RecoveryDamage.h"
 #include "workspace/documents/RecoveryLeftovers.h"
 #include "workspace/editor/EditorAdapter.h"
@@ -30,79 +31,6 @@ const QByteArray kMagic = "TAGWRIGHT-JOURNAL 1\n";
 const QString kSuffix = QStringLiteral(".journal");
 const QString kGuardSuffix = QStringLiteral(".twsave");
 const QString kLockSuffix = QStringLiteral(".lock");
-
-quint32 Crc32(QByteArrayView bytes) {
-    static const auto table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            t[i] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char ch : bytes) {
-        crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void PutField(QByteArray& out, const char* key, QByteArrayView value) {
-    out += key;
-    out += ' ';
-    out += QByteArray::number(value.size());
-    out += '\n';
-    out += value;
-    out += '\n';
-}
-
-// Reads the fields back in the order they were written.
-class FieldReader {
-  public:
-    explicit FieldReader(QByteArrayView bytes) : bytes_(bytes) {}
-    std::optional<QByteArrayView> take(const char* key) {
-        const QByteArrayView rest = bytes_.sliced(at_);
-        const qsizetype keyLength = qstrlen(key);
-        if (!rest.startsWith(QByteArrayView(key, keyLength)) || rest.size() <= keyLength ||
-            rest.at(keyLength) != ' ') {
-            return std::nullopt;
-        }
-        const qsizetype eol = rest.indexOf('\n');
-        if (eol < 0 || eol > keyLength + 20) {
-            return std::nullopt;
-        }
-        bool ok = false;
-        const qint64 length = rest.sliced(keyLength + 1, eol - keyLength - 1).toLongLong(&ok);
-        if (!ok || length < 0 || length > rest.size() - eol - 2) {
-            return std::nullopt;
-        }
-        if (rest.at(eol + 1 + length) != '\n') {
-            return std::nullopt;
-        }
-        at_ += eol + 1 + length + 1;
-        return rest.sliced(eol + 1, length);
-    }
-    qsizetype at() const { return at_; }
-
-  private:
-    QByteArrayView bytes_;
-    qsizetype at_ = 0;
-};
-
-QList<qint64> Numbers(QByteArrayView text) {
-    QList<qint64> numbers;
-    for (const QByteArray& part : text.toByteArray().split(' ')) {
-        bool ok = false;
-        numbers << part.toLongLong(&ok);
-        if (!ok) {
-            return {};
-        }
-    }
-    return numbers;
-}
 
 QString ErrorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -117,13 +45,7 @@ QByteArray EncodeJournal(const JournalEntry& e) {
     PutField(out, "charset", e.encoding.charset);
     PutField(out, "name", e.encoding.name.toUtf8());
     PutField(out, "breaks", QByteArray::number(int(e.lineBreak)));
-    QByteArray disk;
-    if (e.onDisk) {
-        disk = QByteArray::number(quint64(e.onDisk->device)) + ' ' +
-               QByteArray::number(quint64(e.onDisk->inode)) + ' ' +
-               QByteArray::number(e.onDisk->size) + ' ' + QByteArray::number(e.onDisk->modifiedNs);
-    }
-    PutField(out, "disk", disk);
+    PutField(out, "disk", IdentityField(e.onDisk));
     PutField(out, "caret",
              QByteArray::number(e.caretLine) + ' ' + QByteArray::number(e.caretColumn));
     PutField(out, "changed", QByteArray::number(e.changedMs));
@@ -201,14 +123,7 @@ std::optional<JournalEntry> DecodeJournal(QByteArrayView bytes, QString* why) {
     e.encoding.charset = charset->toByteArray();
     e.encoding.name = QString::fromUtf8(*name);
     e.lineBreak = LineBreak(lineBreak);
-    if (!identity.isEmpty()) {
-        FileIdentity id;
-        id.device = dev_t(identity[0]);
-        id.inode = ino_t(identity[1]);
-        id.size = identity[2];
-        id.modifiedNs = identity[3];
-        e.onDisk = id;
-    }
+    e.onDisk = IdentityFromNumbers(identity);
     e.caretLine = int(where[0]);
     e.caretColumn = int(where[1]);
     e.changedMs = changed->toLongLong();
@@ -231,22 +146,7 @@ int ReplaceJournalFile(const QString& file, QByteArrayView bytes) {
     if (fd < 0) {
         return errno;
     }
-    int error = 0;
-    const char* p = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0 && error == 0) {
-        const ssize_t put = ::write(fd, p, size_t(left));
-        if (put < 0) {
-            if (errno != EINTR) {
-                error = errno;
-            }
-        } else if (put == 0) {
-            error = ENOSPC;
-        } else {
-            p += put;
-            left -= put;
-        }
-    }
+    int error = WriteAllBytes(fd, bytes);
     if (error == 0 && ::fsync(fd) != 0) {
         error = errno;
     }
@@ -444,20 +344,8 @@ int AppendToJournal(const QString& file, qint64 goodSize, QByteArrayView bytes) 
     if (::ftruncate(fd, goodSize) != 0 || ::lseek(fd, goodSize, SEEK_SET) < 0) {
         error = errno;
     }
-    const char* p = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0 && error == 0) {
-        const ssize_t put = ::write(fd, p, size_t(left));
-        if (put < 0) {
-            if (errno != EINTR) {
-                error = errno;
-            }
-        } else if (put == 0) {
-            error = ENOSPC;
-        } else {
-            p += put;
-            left -= put;
-        }
+    if (error == 0) {
+        error = WriteAllBytes(fd, bytes);
     }
     if (error == 0 && ::fdatasync(fd) != 0) {
         error = errno;
