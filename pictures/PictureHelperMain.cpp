@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         return ProbeSandbox(layers, argv[2]);
     Limit(RLIMIT_CORE, 0);
     Limit(RLIMIT_CPU, 20);
-    if (!kSanitizedBuild)  // the sanitizers reserve terabytes of address space up front
+    if (!tw::kSanitizedBuild)  // the sanitizers reserve terabytes of address space up front
         Limit(RLIMIT_AS, rlim_t(2048) * 1024 * 1024);
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s <format> <clip width> <clip height>\n", argv[0]);
