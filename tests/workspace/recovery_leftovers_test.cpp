@@ -116,7 +116,8 @@ TEST(RecoveryLeftovers, DamagedJournalsAreKeptAsideAndNamed) {
         QByteArray offered;  // empty: nothing can be read
         const char* why;
     } cases[] = {
-        {"an edit journal cut by one byte", log.chopped(1), "<P>one</P>",
+        // The cut falls in the last mark: the edit before it is whole and replayed.
+        {"an edit journal cut by one byte", log.chopped(1), "<P>one</P>two",
          "its end is cut short or damaged"},
         {"an edit journal with a byte changed", logChanged, "<P>one</P>",
          "its end is cut short or damaged"},

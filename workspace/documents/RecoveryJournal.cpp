@@ -299,7 +299,7 @@ OrphanClaim ClaimOrphanJournals(const QString& folder) {
             if (!orphan.entry) {
                 orphan.damaged = true;
                 orphan.entry = SalvageJournal(bytes);
-            } else if (!IsWholeJournalLog(bytes)) {
+            } else if (bytes.startsWith(kJournalLogMagic) && !IsWholeJournalLog(bytes)) {
                 // The records before the cut or damaged one give a text, which is offered;
                 // the journal itself is kept aside, as what follows them may still matter.
                 orphan.damaged = true;
@@ -362,7 +362,8 @@ int AppendToJournal(const QString& file, qint64 goodSize, QByteArrayView bytes) 
 // Whether the file a journal starts from holds, now, the bytes the document was read from.
 bool FileIsBase(const JournalHeader& h) {
     const std::optional<FileIdentity> before = IdentityOf(h.path);
-    if (!before || before != h.onDisk) {
+    // The file as the document read it; its bytes are hashed below only if that holds.
+    if (!before || !Unchanged(h.onDisk, before)) {
         return false;
     }
     const std::optional<FileBase> base = ReadFileBase(h.path, h.encoding, false);
@@ -673,7 +674,7 @@ void TRecoveryJournal::write(int slot) {
                         FileIsBase(job->header)
                             ? ReadFileBase(job->header.path, job->header.encoding, false)
                             : std::nullopt;
-                    if (!base || IdentityOf(job->header.path) != job->header.onDisk) {
+                    if (!base || !Unchanged(job->header.onDisk, IdentityOf(job->header.path))) {
                         r.needsCopy = true;
                         break;
                     }

@@ -75,7 +75,7 @@ FileLook FileLooker::Look(const QString& path, const FileIdentity& kept) {
                 shared->busy.remove(device);
             }
             const std::lock_guard<std::mutex> lock(job->mutex);
-            job->look = std::move(found);
+            job->look = found;
             job->done.notify_all();
         }).detach();
     } catch (const std::system_error&) {
