@@ -69,8 +69,11 @@ SAN_CXX_FLAGS := -O1 $(SAN_FLAGS) -Wno-maybe-uninitialized
 # The suite of the ordinary build covers installing and packing, make run's build and the
 # stacking under a real window manager (an X server and openbox, whose own allocations are not
 # ours to check); instrumenting them adds nothing, so the sanitizer run leaves them out.
+# The clipboard test measures the editor's peak memory, which the sanitizer's shadow memory and
+# its quarantine of freed blocks make meaningless.
 NOT_SANITIZED := Packaging.InstallValidateAndPack Build.MakeRunBuildsTheProgramAlone \
-                 BoxesOverDialogs.UnderARealWindowManager
+                 BoxesOverDialogs.UnderARealWindowManager \
+                 ClipboardHistory.AnotherProgramsHugeCopyCostsNoMoreThanTheBound
 space := $(subst ,, )
 SANITIZED_SUITE = cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
