@@ -38,8 +38,12 @@ build: configure
 run: build
 	$(BUILD_DIR)/tagwright
 
+# CI builds each clone once and reads no debug information: it builds without it, which takes
+# a third less time.
+CI_BUILD_FLAGS := $(if $(CI),-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g0 -DNDEBUG")
+
 configure-tests: test-deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CI_BUILD_FLAGS) \
 	    -DTAGWRIGHT_WERROR=$(WERROR) -DTAGWRIGHT_TESTS=ON -DTAGWRIGHT_BENCH=ON >/dev/null
 
 # make test is make build-tests and then make run-tests, which runs the suite on what is built;
@@ -64,7 +68,10 @@ run-tests:
 ASAN_DIR ?= build-asan
 SAN_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer
 # Instrumented, GCC sees maybe-uninitialized values inside the standard library's own templates
-# (std::regex, std::function); the ordinary build keeps that warning.
+# (std::regex, std::function); the ordinary build keeps that warning. Line tables (-g1) are all
+# the reports read, and the program's code is optimized a little (-O1) so that the suite runs
+# at a useful speed; the test code is instrumented too but not optimized (-O0), which halves
+# the time GCC spends on it.
 SAN_CXX_FLAGS := -O1 $(SAN_FLAGS) -Wno-maybe-uninitialized
 # The suite of the ordinary build covers installing and packing, make run's build and the
 # stacking under a real window manager (an X server and openbox, whose own allocations are not
@@ -86,7 +93,8 @@ test-asan: build-tests-asan
 
 build-tests-asan: test-deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAGWRIGHT_BENCH=OFF \
-	    -DCMAKE_CXX_FLAGS="$(SAN_CXX_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)" \
+	    -DCMAKE_CXX_FLAGS="$(SAN_CXX_FLAGS)" -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+	    -DTAGWRIGHT_TEST_CODE_OPTIONS=-O0 -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)" \
 	    -DTAGWRIGHT_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 

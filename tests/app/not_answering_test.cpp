@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -85,6 +87,62 @@ TEST(NotAnsweringFileSystem, TheWindowAnswersAndTheLocalDocumentSaves) {
     EXPECT_TRUE(docs.ActiveSource()->IsModified());
     EXPECT_EQ(docs.ActiveSource()->Text(), "edited " + QString::fromUtf8(kFar));
     EXPECT_EQ(disk.Waiting(), 1);
+}
+
+// A file system that answers with an error (its FUSE daemon ended) is not a deleted file: the
+// user hears why the file cannot be looked at, once; the document is not marked as the only
+// copy, and its save is refused with the reason instead of writing over what cannot be seen.
+TEST(NotAnsweringFileSystem, AFileSystemThatEndsIsNotADeletedFile) {
+    auto& p = test::InstallScriptedPrompts();
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath("server");
+    test::StallingDisk disk(mountPoint, "far.html", kFar);
+    TW_REQUIRE_MOUNTED(disk);
+    const QString far = mountPoint + "/far.html";
+    auto main = StartProgram();
+    TFileCommands& files = *main->Files();
+    TDocumentSlots& docs = *main->Slots();
+    ASSERT_TRUE(files.openfile(far));
+
+    disk.HangUp();
+    const QString why = qt_error_string(ENOTCONN);
+    for (int look = 0; look < 2; ++look) {
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    }
+    EXPECT_EQ(p.texts("message"), QStringList{TDiskWatch::kCannotLook.arg(far, why)});
+    EXPECT_FALSE(docs.ActiveSource()->IsModified());
+
+    docs.ActiveSource()->InsertText("edited ");
+    Click(*main, "mnuSave1");
+    EXPECT_EQ(p.takeErrors(), QStringList{TFileCommands::kCannotLookSave.arg(far, why)});
+    EXPECT_TRUE(docs.ActiveSource()->IsModified());
+    EXPECT_EQ(p.count("ask"), 0);
+}
+
+// Save As into a folder on a file system that does not answer: the window does not wait on
+// it; the user is told and chooses again.
+TEST(NotAnsweringFileSystem, SaveAsOntoAHungFileSystemIsRefusedAtOnce) {
+    auto& p = test::InstallScriptedPrompts();
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath("server");
+    test::StallingDisk disk(mountPoint, "far.html", kFar);
+    TW_REQUIRE_MOUNTED(disk);
+    const QString near = test::WriteFile(dir, "near.html", kNear);
+    auto main = StartProgram();
+    TFileCommands& files = *main->Files();
+    TDocumentSlots& docs = *main->Slots();
+    files.Watch().Looker().SetTimeLimit(300);
+    ASSERT_TRUE(files.openfile(near));
+
+    disk.Stall(15000);
+    const QString target = mountPoint + "/copy.html";
+    p.files << target << dir.filePath("copy.html");
+    Click(*main, "mnuSaveAs1");
+    EXPECT_EQ(p.takeErrors(),
+              QStringList{TFileCommands::kNotAnsweringSave.arg(target, mountPoint)});
+    EXPECT_EQ(docs.ActiveFileName(), dir.filePath("copy.html"));
+    EXPECT_EQ(Read(dir.filePath("copy.html")), kNear);
+    EXPECT_TRUE(WindowAnswers(*main));
 }
 
 }  // namespace

@@ -331,6 +331,17 @@ void StallingDisk::Stall(int giveUpMs) {
     [[maybe_unused]] const ssize_t sent = ::write(server_->wake[1], "s", 1);
 }
 
+void StallingDisk::HangUp() {
+    if (server_->thread.joinable()) {
+        [[maybe_unused]] const ssize_t sent = ::write(server_->wake[1], "q", 1);
+        server_->thread.join();
+    }
+    if (server_->fuse >= 0) {
+        ::close(server_->fuse);
+        server_->fuse = -1;
+    }
+}
+
 void StallingDisk::Answer() {
     server_->stalled = false;
     [[maybe_unused]] const ssize_t sent = ::write(server_->wake[1], "a", 1);

@@ -72,6 +72,9 @@ class StallingDisk {
     QString Why() const { return why_; }
     void Stall(int giveUpMs = 30000);
     void Answer();
+    // The server ends, as a FUSE daemon that crashed: the mount stays, and every look at it
+    // fails at once ("Transport endpoint is not connected").
+    void HangUp();
     // Requests that came while it stalls and wait for an answer.
     int Waiting() const;
 

@@ -25,6 +25,10 @@ const QString TDiskWatch::kGoneWhileOpen = QStringLiteral(
     "\"%1\" was deleted or moved by another program. The document stays open; save it to write "
     "the file again.");
 
+const QString TDiskWatch::kCannotLook = QStringLiteral(
+    "\"%1\" cannot be looked at: %2. The document stays open as it is and is checked for "
+    "changes again once the file can be looked at.");
+
 const QString TDiskWatch::kNotAnswering = QStringLiteral(
     "\"%1\" cannot be looked at: the file system at \"%2\" is not answering. Its documents "
     "stay open as they are and are not checked for changes until it answers again; the other "
@@ -80,13 +84,12 @@ void TDiskWatch::forgetUnheld(const QString& path) {
         watcher_->removePath(path);
     }
     told_.remove(path);
+    failing_.remove(path);
 }
 
-void TDiskWatch::fileChanged(const QString& path) {
-    // A file replaced by a rename is no longer watched: watch what now stands at its path.
-    if (!watcher_->files().contains(path) && QFileInfo::exists(path)) {
-        watcher_->addPath(path);
-    }
+void TDiskWatch::fileChanged(const QString&) {
+    // A file replaced by a rename is no longer watched: the look that follows watches what
+    // now stands at its path (from here, the window would wait on the file system).
     settle_->start();  // a writer often writes in several steps
 }
 
@@ -126,6 +129,20 @@ void TDiskWatch::CheckFilesOnDisk() {
             continue;
         }
         notAnswering_.remove(kept.device);
+        if (look.kind == FileLook::Kind::Failed) {
+            // The file system answers, with an error: the file is neither there nor gone. Said
+            // once, until the file can be looked at again; the document stays as it is.
+            if (!failing_.contains(path)) {
+                failing_.insert(path);
+                Prompts::get().message(kCannotLook.arg(path, qt_error_string(look.error)),
+                                       BoxKind::Warning);
+            }
+            continue;
+        }
+        failing_.remove(path);
+        if (look.kind == FileLook::Kind::There) {
+            watch(path);
+        }
         const std::optional<FileIdentity>& now = look.identity;
         QList<int> changed;
         bool modified = false;

@@ -52,6 +52,8 @@ class TDiskWatch : public QObject {
     static const QString kChangedReload;
     static const QString kChangedReloadModified;
     static const QString kGoneWhileOpen;
+    // "%1": the file's path, "%2": why it cannot be looked at (the system's words).
+    static const QString kCannotLook;
     // "%1": the file's path, "%2": where its file system is mounted.
     static const QString kNotAnswering;
     // Where the file system of the file at `path` on `device` is, as the notices name it: its
@@ -77,6 +79,8 @@ class TDiskWatch : public QObject {
     QHash<QString, std::optional<FileIdentity>> told_;
     // The file systems the user was told are not answering, until they answer again.
     QSet<dev_t> notAnswering_;
+    // The files the user was told cannot be looked at, until they can.
+    QSet<QString> failing_;
     QTimer* answerPoll_ = nullptr;  // runs while one is not answering
     bool checking_ = false;
 };

@@ -49,6 +49,10 @@ const QString TFileCommands::kNotAnsweringSave = QStringLiteral(
     "Cannot save \"%1\": the file system at \"%2\" is not answering. The document keeps "
     "your changes: save it again once the file system answers, or save it elsewhere with Save "
     "As.");
+const QString TFileCommands::kCannotLookSave = QStringLiteral(
+    "Cannot save \"%1\": the file cannot be looked at (%2), so whether another program "
+    "changed it cannot be told. The document keeps your changes: save it again once the file "
+    "can be looked at, or save it elsewhere with Save As.");
 const QString TFileCommands::kStoppedSave = QStringLiteral(
     "Tagwright was stopped while it saved \"%1\" into the file itself, and the file now holds "
     "neither the old text nor the new one.\n\nYes finishes the save with the new text; No puts "
@@ -219,6 +223,11 @@ bool TFileCommands::MayReplace(int slot, const QString& path) {
         Prompts::get().error(kNotAnsweringSave.arg(path, TDiskWatch::PlaceOf(path, kept.device)));
         return false;
     }
+    if (look.kind == FileLook::Kind::Failed) {
+        // Neither there nor gone: nothing is written over what cannot be seen.
+        Prompts::get().error(kCannotLookSave.arg(path, qt_error_string(look.error)));
+        return false;
+    }
     const std::optional<FileIdentity>& now = look.identity;
     if (Unchanged(kept, now)) {
         return true;
@@ -360,8 +369,18 @@ bool TFileCommands::SaveDocumentAs() {
             status.SetPanelText(kMessagePanel, kNotSaved);
             return false;
         }
-        if (!QFileInfo::exists(path)) {
-            break;
+        // Looked at from the looker's worker: a chosen folder on a file system that does not
+        // answer must not stop the window.
+        FileIdentity place;
+        place.device = DeviceOfPlace(path);
+        const FileLook look = watch_->Look(path, place);
+        if (look.kind == FileLook::Kind::NotAnswering) {
+            Prompts::get().error(
+                kNotAnsweringSave.arg(path, TDiskWatch::PlaceOf(path, place.device)));
+            continue;
+        }
+        if (look.kind != FileLook::Kind::There) {
+            break;  // a new file (or one that cannot be looked at: the write says why)
         }
         Prompts::get().beep();
         if (Prompts::get().ask(kOverwrite, Buttons::YesNo) == Answer::Yes) {

@@ -83,6 +83,9 @@ class TFileCommands : public QObject {
     // A save refused because the file's file system is not answering ("%1": the file's path,
     // "%2": where its file system is mounted).
     static const QString kNotAnsweringSave;
+    // A save refused because the file cannot be looked at ("%1": the file's path, "%2": why, in
+    // the system's words).
+    static const QString kCannotLookSave;
     // A save into the file itself was stopped half-way ("%1": the file's path).
     static const QString kStoppedSave;
     static const QString kNoFileToReopen;

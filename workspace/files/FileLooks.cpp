@@ -1,8 +1,11 @@
 #include "workspace/files/FileLooks.h"
 
+#include <QDir>
 #include <QFile>
+#include <QList>
 #include <QSet>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -15,8 +18,15 @@ namespace tw {
 
 FileLook LookAtFile(const QString& path, const FileIdentity& kept) {
     FileLook look;
-    look.identity = IdentityOf(path);
+    int error = 0;
+    look.identity = IdentityOf(path, &error);
     if (!look.identity) {
+        // Nothing there, or a file system that answers with an error (a FUSE daemon that ended,
+        // an NFS handle gone stale, a folder the user may no longer enter): not the same thing.
+        if (error != ENOENT && error != ENOTDIR) {
+            look.kind = FileLook::Kind::Failed;
+            look.error = error;
+        }
         return look;
     }
     look.kind = FileLook::Kind::There;
@@ -94,18 +104,34 @@ FileLook FileLooker::Look(const QString& path, const FileIdentity& kept) {
     return *job->look;
 }
 
-QString MountPointOf(dev_t device) {
+namespace {
+
+struct Mount {
+    dev_t device = 0;
+    QString point;
+};
+
+// The mounts of this process, in the order the kernel lists them (a later mount over the same
+// point hides an earlier one).
+QList<Mount> Mounts() {
+    QList<Mount> mounts;
     QFile table(QStringLiteral("/proc/self/mountinfo"));
     if (!table.open(QIODevice::ReadOnly)) {
-        return {};
+        return mounts;
     }
-    const QByteArray wanted =
-        QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
     // Each line: id, parent id, major:minor, root, mount point, ...; a space, tab, newline or
     // backslash in the mount point is written as an octal escape.
     for (const QByteArray& line : table.readAll().split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 5 || fields[2] != wanted) {
+        if (fields.size() < 5) {
+            continue;
+        }
+        const QList<QByteArray> numbers = fields[2].split(':');
+        bool majorOk = false;
+        bool minorOk = false;
+        const uint majorNumber = numbers.value(0).toUInt(&majorOk);
+        const uint minorNumber = numbers.value(1).toUInt(&minorOk);
+        if (numbers.size() != 2 || !majorOk || !minorOk) {
             continue;
         }
         const QByteArray& escaped = fields[4];
@@ -123,9 +149,35 @@ QString MountPointOf(dev_t device) {
                 point.append(escaped[i]);
             }
         }
-        return QFile::decodeName(point);
+        mounts.append({makedev(majorNumber, minorNumber), QFile::decodeName(point)});
+    }
+    return mounts;
+}
+
+}  // namespace
+
+QString MountPointOf(dev_t device) {
+    for (const Mount& mount : Mounts()) {
+        if (mount.device == device) {
+            return mount.point;
+        }
     }
     return {};
+}
+
+dev_t DeviceOfPlace(const QString& path) {
+    const QString absolute = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path));
+    dev_t device = 0;
+    qsizetype longest = -1;
+    for (const Mount& mount : Mounts()) {
+        const bool under = mount.point == QLatin1String("/") || absolute == mount.point ||
+                           absolute.startsWith(mount.point + QLatin1Char('/'));
+        if (under && mount.point.size() >= longest) {
+            longest = mount.point.size();
+            device = mount.device;
+        }
+    }
+    return device;
 }
 
 }  // namespace tw

@@ -21,11 +21,13 @@ namespace tw {
 struct FileLook {
     enum class Kind {
         There,         // `identity` is the file as it is now
-        Gone,          // nothing stands at the path (or it cannot be looked at)
+        Gone,          // nothing stands at the path
+        Failed,        // the file system answered with an error (`error`: an errno value)
         NotAnswering,  // the file system did not answer in time
     };
     Kind kind = Kind::Gone;
     std::optional<FileIdentity> identity;
+    int error = 0;
 };
 
 // Looks at the file at `path`, now, on the calling thread: its identity, with the hash of its
@@ -58,5 +60,9 @@ class FileLooker {
 // Where the file system of `device` is mounted, read from /proc/self/mountinfo (which never
 // waits on that file system); empty when it is not found.
 QString MountPointOf(dev_t device);
+// The file system a path that may not exist yet would be on: the device of the mount whose
+// point is the longest leading part of the absolute path, read from /proc/self/mountinfo alone
+// (symbolic links are not followed: it names where the look will go first). 0 when not found.
+dev_t DeviceOfPlace(const QString& path);
 
 }  // namespace tw

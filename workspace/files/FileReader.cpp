@@ -312,9 +312,13 @@ std::optional<FileIdentity> IdentityOfDescriptor(int fd) {
     return IdentityFromStat(info);
 }
 
-std::optional<FileIdentity> IdentityOf(const QString& path) {
+std::optional<FileIdentity> IdentityOf(const QString& path, int* error) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &info) != 0) {
+        if (error) {
+            *error = errno;
+        }
         return std::nullopt;
     }
     return IdentityFromStat(info);

@@ -45,9 +45,10 @@ bool Unchanged(const std::optional<FileIdentity>& kept, const std::optional<File
 // tell whether it changed (and `kept` knows what they were).
 bool OnlyChangeTimeMoved(const FileIdentity& kept, const FileIdentity& now);
 
-// The identity of what `path` names (following symbolic links); nothing when it is gone. The
-// bytes are not read: `bytesHash` is nothing.
-std::optional<FileIdentity> IdentityOf(const QString& path);
+// The identity of what `path` names (following symbolic links); nothing when it is gone or
+// cannot be looked at (`error`, when given, then says why: an errno value). The bytes are not
+// read: `bytesHash` is nothing.
+std::optional<FileIdentity> IdentityOf(const QString& path, int* error = nullptr);
 std::optional<FileIdentity> IdentityOfDescriptor(int fd);
 // The identity of the file at `path` with the hash of the bytes it holds; nothing when it is
 // gone, cannot be read, or changed while it was read.
