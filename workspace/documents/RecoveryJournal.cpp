@@ -359,15 +359,35 @@ int AppendToJournal(const QString& file, qint64 goodSize, QByteArrayView bytes) 
     return error;
 }
 
-// Whether the file a journal starts from holds, now, the bytes the document was read from.
-bool FileIsBase(const JournalHeader& h) {
+// The file a journal starts from, when it holds, now, the bytes the document was read from: its
+// size, text length and hash. A UTF-8 file exactly as the reader found it (the same inode,
+// size and times, change time included) needs no pass over its bytes: the reader hashed them
+// as they passed, and its text is its bytes. Any other is read once here.
+std::optional<FileBase> BaseOf(const JournalHeader& h) {
     const std::optional<FileIdentity> before = IdentityOf(h.path);
-    // The file as the document read it; its bytes are hashed below only if that holds.
-    if (!before || !Unchanged(h.onDisk, before)) {
-        return false;
+    if (!before || !h.onDisk || !Unchanged(h.onDisk, before)) {
+        return std::nullopt;
     }
-    const std::optional<FileBase> base = ReadFileBase(h.path, h.encoding, false);
-    return base && base->textLength == h.baseLength && IdentityOf(h.path) == before;
+    const FileIdentity& kept = *h.onDisk;
+    const bool asRead = kept.changedNs != 0 && kept.device == before->device &&
+                        kept.inode == before->inode && kept.size == before->size &&
+                        kept.modifiedNs == before->modifiedNs &&
+                        kept.changedNs == before->changedNs;
+    if (asRead && kept.bytesHash && h.encoding.kind == TextEncoding::Kind::Utf8) {
+        if (kept.size != h.baseLength) {
+            return std::nullopt;  // the document's text is not the file's bytes
+        }
+        FileBase base;
+        base.size = kept.size;
+        base.hash = *kept.bytesHash;
+        base.textLength = kept.size;
+        return base;
+    }
+    std::optional<FileBase> base = ReadFileBase(h.path, h.encoding, false);
+    if (!base || base->textLength != h.baseLength || IdentityOf(h.path) != before) {
+        return std::nullopt;
+    }
+    return base;
 }
 
 }  // namespace
@@ -670,10 +690,7 @@ void TRecoveryJournal::write(int slot) {
             case WriteJob::Kind::Fresh:
                 if (job->header.base == JournalBase::File) {
                     // The hash of the file's bytes, taken here, away from the typing.
-                    const std::optional<FileBase> base =
-                        FileIsBase(job->header)
-                            ? ReadFileBase(job->header.path, job->header.encoding, false)
-                            : std::nullopt;
+                    const std::optional<FileBase> base = BaseOf(job->header);
                     if (!base || !Unchanged(job->header.onDisk, IdentityOf(job->header.path))) {
                         r.needsCopy = true;
                         break;
