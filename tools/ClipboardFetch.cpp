@@ -424,7 +424,7 @@ FetchedText ReadClipboardText(const QByteArray& display, qsizetype limit,
     QByteArray bytes(FetchedText::kRoomBytes, '\0');
     FetchedText result = ReadClipboardText(
         display, limit, stop,
-        [&](QByteArray piece, qsizetype) {
+        [&](const QByteArray& piece, qsizetype) {
             bytes += piece;
             return true;
         },
