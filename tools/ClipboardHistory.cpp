@@ -190,8 +190,8 @@ qsizetype TClipboardHistory::wholeFront(qsizetype front) const {
 
 // Room for an entry that comes in pieces is made once, from the size the offer announced: as
 // the text grows within it, it never moves into new memory (Scintilla would hold the old and
-// the new copy at once), and a piece always fits in the gap left. The spare is what the
-// history's text may exceed the bound by meanwhile (nothing; a few bytes typed by hand).
+// the new copy at once), and a piece always fits in the gap left (the text never passes the
+// bound). The spare leaves a gap for a few bytes typed by hand meanwhile.
 constexpr qsizetype kSpareRoom = qsizetype(64) * 1024;
 
 void TClipboardHistory::AppendPiece(QByteArrayView utf8, qsizetype announced) {
