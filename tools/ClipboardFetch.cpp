@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace tw {
@@ -29,6 +30,19 @@ qsizetype WholeCharacters(QByteArrayView bytes) {
 }
 
 namespace {
+
+// Where the bytes of an offer go as they are read: at most `limit` of them in all.
+struct Intake {
+    static constexpr qsizetype kHandOnBytes = kFetchPieceBytes;
+    QByteArray bytes;     // read and not yet handed on
+    qsizetype total = 0;  // read in all
+    qsizetype limit = 0;
+    bool cut = false;  // more came than the limit
+    qsizetype announced = 0;
+    // Takes what `bytes` holds (all or its start, leaving the rest); false calls the fetch off.
+    // Empty: everything stays in `bytes`.
+    std::function<bool(QByteArray&, qsizetype)> handOn;
+};
 
 // One X connection, a window of its own for the owner to write into, and the atoms it needs.
 class SelectionConnection {
@@ -88,6 +102,17 @@ class SelectionConnection {
     // False when the owner refused the target, or did not answer.
     bool Convert(xcb_atom_t target, qsizetype limit, QByteArray& into, bool& cut,
                  xcb_atom_t* type = nullptr) {
+        Intake intake;
+        intake.limit = limit;
+        intake.bytes = std::move(into);
+        const bool ok = Convert(target, intake, type);
+        into = std::move(intake.bytes);
+        cut = intake.cut;
+        return ok;
+    }
+
+    // The same, handing the bytes on as they come (see Intake).
+    bool Convert(xcb_atom_t target, Intake& intake, xcb_atom_t* type = nullptr) {
         xcb_delete_property(c_, window_, property_);
         xcb_convert_selection(c_, window_, clipboard_, target, property_, XCB_CURRENT_TIME);
         xcb_flush(c_);
@@ -115,9 +140,17 @@ class SelectionConnection {
             *type = head.type;
         }
         if (head.type == incr_) {
-            return incremental(limit, into, cut);
+            // The lower bound of the size, in the property itself.
+            const Property bound = read(0, 4);
+            if (bound.valid && bound.format == 32 && bound.data.size() >= 4) {
+                quint32 size = 0;
+                std::memcpy(&size, bound.data.data(), 4);
+                intake.announced = size;
+            }
+            return incremental(intake);
         }
-        const bool whole = take(head.bytesAfter, limit, into, cut);
+        intake.announced = head.bytesAfter;
+        const bool whole = take(head.bytesAfter, intake);
         xcb_delete_property(c_, window_, property_);
         xcb_flush(c_);
         return whole;
@@ -182,29 +215,36 @@ class SelectionConnection {
         return p;
     }
 
-    // Appends the property's `size` bytes, read a piece at a time, up to `limit` in all. True
-    // when all of it fit.
-    bool take(qsizetype size, qsizetype limit, QByteArray& into, bool& cut) {
-        constexpr qsizetype kPiece = 256 * 1024;
+    // Appends the property's `size` bytes, read a piece at a time, up to the intake's limit in
+    // all, handing them on as they pile up. True unless called off.
+    bool take(qsizetype size, Intake& intake) {
+        constexpr qsizetype kRead = 256 * 1024;
         qsizetype offset = 0;
-        while (offset < size && into.size() < limit && !Stopped()) {
-            const qsizetype want = std::min({kPiece, size - offset, limit - into.size() + 4});
+        while (offset < size && intake.total < intake.limit && !Stopped()) {
+            const qsizetype want =
+                std::min({kRead, size - offset, intake.limit - intake.total + 4});
             const Property piece = read(offset, want);
             if (!piece.valid || piece.data.isEmpty()) {
                 break;
             }
-            const qsizetype room = limit - into.size();
-            into.append(piece.data.first(std::min(piece.data.size(), room)));
-            cut = cut || piece.data.size() > room;
+            const qsizetype room = intake.limit - intake.total;
+            const qsizetype kept = std::min(piece.data.size(), room);
+            intake.bytes.append(piece.data.first(kept));
+            intake.total += kept;
+            intake.cut = intake.cut || piece.data.size() > room;
             offset += piece.data.size();
+            if (intake.handOn && intake.bytes.size() >= Intake::kHandOnBytes &&
+                !intake.handOn(intake.bytes, intake.announced)) {
+                return false;
+            }
         }
-        cut = cut || (offset < size && into.size() >= limit);
+        intake.cut = intake.cut || (offset < size && intake.total >= intake.limit);
         return !Stopped();
     }
 
     // An offer sent in pieces (INCR): each piece is read and deleted, which asks for the
     // next; an empty piece ends it. Past the limit the transfer is given up.
-    bool incremental(qsizetype limit, QByteArray& into, bool& cut) {
+    bool incremental(Intake& intake) {
         xcb_delete_property(c_, window_, property_);  // "go on"
         xcb_flush(c_);
         for (;;) {
@@ -228,12 +268,11 @@ class SelectionConnection {
                 xcb_flush(c_);
                 return true;  // the empty piece: all of it came
             }
-            take(head.bytesAfter, limit, into, cut);
-            if (Stopped()) {
+            if (!take(head.bytesAfter, intake)) {
                 return false;
             }
-            if (cut || into.size() >= limit) {
-                cut = true;
+            if (intake.cut || intake.total >= intake.limit) {
+                intake.cut = true;
                 return true;  // given up: the window goes, and the owner's next write fails
             }
             xcb_delete_property(c_, window_, property_);
@@ -281,19 +320,35 @@ class SelectionConnection {
                plain_ = XCB_ATOM_NONE, password_ = XCB_ATOM_NONE;
 };
 
-// Text as UTF-8 with invalid sequences replaced, as QString would have it.
-void MakeValidUtf8(QByteArray& bytes) {
-    const QByteArrayView text = QByteArrayView(bytes).sliced(FetchedText::kRoomBytes);
-    if (text.isValidUtf8()) {
-        return;
-    }
-    bytes = QByteArray(FetchedText::kRoomBytes, '\0') + QString::fromUtf8(text).toUtf8();
-}
-
 }  // namespace
 
+QByteArray TakeUtf8Piece(QByteArray& pending, bool last, bool cut) {
+    qsizetype whole = pending.size();
+    if (!last || cut) {
+        whole = WholeCharacters(pending);  // the rest of a cut character may come next
+    }
+    if (!cut && whole > 0 && pending[whole - 1] == '\0') {
+        --whole;  // a NUL some owners send to end the text: dropped at the end, kept elsewhere
+    }
+    QByteArray piece;
+    if (whole == pending.size()) {
+        piece = std::exchange(pending, QByteArray());
+    } else {
+        piece = pending.first(whole);
+        pending.remove(0, whole);
+    }
+    if (last) {
+        pending.clear();
+    }
+    // Invalid sequences replaced, as QString would have them.
+    if (!QByteArrayView(piece).isValidUtf8()) {
+        piece = QString::fromUtf8(piece).toUtf8();
+    }
+    return piece;
+}
+
 FetchedText ReadClipboardText(const QByteArray& display, qsizetype limit,
-                              const std::atomic<bool>& stop, int waitMs) {
+                              const std::atomic<bool>& stop, const TextSink& sink, int waitMs) {
     FetchedText result;
     SelectionConnection x(display, stop, waitMs);
     const auto failed = [&](FetchedText::Kind kind) {
@@ -332,74 +387,146 @@ FetchedText ReadClipboardText(const QByteArray& display, qsizetype limit,
             (targets.isEmpty() && choice.target != x.Utf8())) {
             continue;
         }
-        QByteArray bytes(FetchedText::kRoomBytes, '\0');
-        bytes.reserve(FetchedText::kRoomBytes + std::min<qsizetype>(limit, 1 << 20));
-        bool cut = false;
-        if (!x.Convert(choice.target, FetchedText::kRoomBytes + limit, bytes, cut)) {
-            if (x.Stopped() || x.TimedOut()) {
+        Intake intake;
+        intake.limit = limit;
+        intake.bytes.reserve(std::min<qsizetype>(limit, 2 * kFetchPieceBytes));
+        bool handedOn = false;  // some of this target's text went to the sink
+        const auto piece = [&](QByteArray& pending, bool last) {
+            QByteArray text =
+                choice.latin1 ? QString::fromLatin1(std::exchange(pending, QByteArray())).toUtf8()
+                              : TakeUtf8Piece(pending, last, intake.cut);
+            if (text.isEmpty()) {
+                return true;
+            }
+            handedOn = true;
+            return sink(std::move(text), intake.announced);
+        };
+        intake.handOn = [&](QByteArray& pending, qsizetype) { return piece(pending, false); };
+        if (!x.Convert(choice.target, intake)) {
+            if (x.Stopped() || x.TimedOut() || handedOn) {
                 return failed(FetchedText::Kind::Failed);
             }
             continue;
         }
         x.FreeReply();
-        if (choice.latin1) {
-            bytes =
-                QByteArray(FetchedText::kRoomBytes, '\0') +
-                QString::fromLatin1(QByteArrayView(bytes).sliced(FetchedText::kRoomBytes)).toUtf8();
-        } else {
-            if (cut) {
-                bytes.truncate(WholeCharacters(bytes));
-            } else if (bytes.endsWith('\0')) {
-                bytes.chop(1);  // a terminating NUL some owners send
-            }
-            MakeValidUtf8(bytes);
+        if (!piece(intake.bytes, true)) {
+            return failed(FetchedText::Kind::Failed);
         }
         result.kind = FetchedText::Kind::Text;
-        result.bytes = std::move(bytes);
-        result.cut = cut;
+        result.cut = intake.cut;
         return result;
     }
     return failed(FetchedText::Kind::NoText);
 }
 
+FetchedText ReadClipboardText(const QByteArray& display, qsizetype limit,
+                              const std::atomic<bool>& stop, int waitMs) {
+    QByteArray bytes(FetchedText::kRoomBytes, '\0');
+    FetchedText result = ReadClipboardText(
+        display, limit, stop,
+        [&](const QByteArray& piece, qsizetype) {
+            bytes += piece;
+            return true;
+        },
+        waitMs);
+    if (result.kind == FetchedText::Kind::Text) {
+        result.bytes = std::move(bytes);
+    }
+    return result;
+}
+
 TClipboardFetch::TClipboardFetch(QByteArray display, qsizetype limit,
+                                 std::function<void(QByteArray, qsizetype)> piece,
                                  std::function<void(FetchedText)> done, QObject* parent)
-    : QObject(parent), display_(std::move(display)), limit_(limit), done_(std::move(done)) {}
+    : QObject(parent),
+      display_(std::move(display)),
+      limit_(limit),
+      piece_(std::move(piece)),
+      done_(std::move(done)) {}
 
 TClipboardFetch::~TClipboardFetch() {
     if (worker_.joinable()) {
-        stop_ = true;
+        stop();
         worker_.join();
     }
 }
 
 void TClipboardFetch::Fetch() {
     if (worker_.joinable()) {
-        stop_ = true;  // the offer it fetches is gone: the new one is fetched once it stops
+        stop();  // the offer it fetches is gone: the new one is fetched once it stops
         again_ = true;
         return;
     }
     start();
 }
 
+void TClipboardFetch::CallOff() {
+    again_ = false;
+    if (worker_.joinable()) {
+        stop();
+    }
+}
+
+void TClipboardFetch::stop() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+        pieces_.clear();
+    }
+    room_.notify_all();
+}
+
 void TClipboardFetch::start() {
     stop_ = false;
     worker_ = std::thread([this] {
-        FetchedText text = ReadClipboardText(display_, limit_, stop_);
+        // Each piece waits for room: no more than kInFlight of them are held between the
+        // threads, whatever the size of the offer.
+        const auto sink = [this](QByteArray piece, qsizetype announced) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            room_.wait(lock, [&] { return stop_.load() || pieces_.size() < kInFlight; });
+            if (stop_) {
+                return false;
+            }
+            pieces_.push_back({std::move(piece), announced});
+            lock.unlock();
+            QMetaObject::invokeMethod(
+                this, [this] { takePieces(); }, Qt::QueuedConnection);
+            return true;
+        };
+        FetchedText text = ReadClipboardText(display_, limit_, stop_, sink);
         QMetaObject::invokeMethod(
             this, [this, text = std::move(text)]() mutable { finished(std::move(text)); },
             Qt::QueuedConnection);
     });
 }
 
+void TClipboardFetch::takePieces() {
+    for (;;) {
+        Piece piece;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (pieces_.empty()) {
+                return;
+            }
+            piece = std::move(pieces_.front());
+            pieces_.pop_front();
+        }
+        room_.notify_all();
+        if (piece_) {
+            piece_(std::move(piece.utf8), piece.announced);
+        }
+    }
+}
+
 void TClipboardFetch::finished(FetchedText text) {
     worker_.join();
+    const bool calledOff = stop_;
     if (again_) {
         again_ = false;
         start();
         return;
     }
-    if (text.kind != FetchedText::Kind::Stopped && done_) {
+    if (!calledOff && text.kind != FetchedText::Kind::Stopped && done_) {
         done_(std::move(text));
     }
 }

@@ -79,6 +79,46 @@ TEST(WholeCharacters, ACharacterCutAtTheEndGoes) {
     }
 }
 
+// The fetch hands the text on in pieces as it is read: a piece read up to the middle of a
+// character keeps that character back for the next one; a NUL at the very end of an offer (the
+// end mark some owners send) is dropped, elsewhere kept; invalid sequences are replaced.
+TEST(TakeUtf8Piece, HandsOnWholeCharacters) {
+    struct Case {
+        QByteArray pending;
+        bool last;
+        bool cut;
+        QByteArray piece;
+        QByteArray left;
+    };
+    const Case cases[] = {
+        {"abc", false, false, "abc", ""},
+        {"ab\xe2\x82", false, false, "ab", "\xe2\x82"},        // € cut inside: kept back
+        {"\xe2\x82\xac!", false, false, "\xe2\x82\xac!", ""},  // and whole with the next bytes
+        {"a\xf0\x9f\x98", false, false, "a", "\xf0\x9f\x98"},
+        // The offer ended there: replaced, as QString does.
+        {"ab\xe2\x82", true, false, QString::fromUtf8("ab\xe2\x82").toUtf8(), ""},
+        {"ab\xe2\x82", true, true, "ab", ""},  // the fetch stopped there: the half goes
+        {QByteArray("ab\0", 3), false, false, "ab", QByteArray("\0", 1)},  // may be the end mark
+        {QByteArray("ab\0", 3), true, false, "ab", ""},                    // and was
+        {QByteArray("\0b", 2), false, false, QByteArray("\0b", 2), ""},    // text, not a mark
+        {QByteArray("ab\0", 3), false, true, QByteArray("ab\0", 3), ""},   // the copy went on
+        {"a\xff"
+         "b",
+         false, false,
+         "a\xef\xbf\xbd"
+         "b",
+         ""},
+    };
+    for (const Case& c : cases) {
+        QByteArray pending = c.pending;
+        const QByteArray piece = TakeUtf8Piece(pending, c.last, c.cut);
+        EXPECT_EQ(piece.toHex().toStdString(), c.piece.toHex().toStdString())
+            << c.pending.toHex().toStdString();
+        EXPECT_EQ(pending.toHex().toStdString(), c.left.toHex().toStdString())
+            << c.pending.toHex().toStdString();
+    }
+}
+
 // The fetch takes what another program offers, as Qt's clipboard would give it as text: UTF-8
 // as it is (invalid sequences replaced), Latin-1 converted, a secret or a picture not at all,
 // an offer in pieces put together, and a long one only up to the limit, in whole characters.
@@ -168,8 +208,8 @@ qint64 StatusKilobytes(const char* name) {
 }
 
 // The editor's side: the history of a real program on X while another program offers 150 MiB.
-// Exit codes: 0 good, 2 set-up, 3 the small copy never came, 4 the large one never came, 5 the
-// window's thread stopped while it came, 6 the entry is wrong, 7 the peak grew too much.
+// Exit codes: 0 good, 2 set-up, 3 the small copy never came, 4 the large one never came (whole),
+// 5 the window's thread stopped while it came, 6 the entry is wrong, 7 the peak grew too much.
 TW_CHILD_TASK(HistoryTakesAHugeOffer) {
     const QByteArray display = args.value(0).toLatin1();
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -210,16 +250,22 @@ TW_CHILD_TASK(HistoryTakesAHugeOffer) {
 
     constexpr qint64 kOffer = qint64(150) * 1024 * 1024;
     OfferingProcess huge(display, {"UTF8_STRING", "", kOffer});
-    if (!test::WaitFor([&] { return history.HeldBytes() > 4; }, 300000)) {
+    // It comes in pieces: the peak is taken once all of it is there.
+    if (!test::WaitFor(
+            [&] { return history.HeldBytes() > 4 && !history.Incoming() && !history.Fetching(); },
+            300000)) {
         return 4;
     }
     const qint64 peak = StatusKilobytes("VmHWM:");
     const qint64 growth = (peak - before) * 1024;
-    // What the editor may take for any copy: the text it fetches (the bound), the history's
-    // own store of what it keeps (the bound, and a style byte for each of its bytes in the
-    // editor's buffer), and a little for the X connection and the thread.
-    constexpr qint64 kSlack = qint64(8) * 1024 * 1024;
-    constexpr qint64 kAllowed = 3 * kHistoryMaxBytes + kSlack;
+    // What the editor may take for any copy: the history's store of what it keeps (the
+    // bound: one byte for each byte, room made for it once), and a little more (about 3.3 MiB
+    // measured): the editor's index of the kept text's lines (4 bytes a line: 1 MiB for these
+    // lines of 64 bytes, and the old index beside the new while it grows), the pieces on their
+    // way from the fetch's thread (two waiting, one being read and one being added, of about
+    // a quarter MiB each), the X connection's last reply and the thread's stack.
+    constexpr qint64 kSlack = qint64(5) * 1024 * 1024;
+    constexpr qint64 kAllowed = kHistoryMaxBytes + kSlack;
     std::fprintf(stderr, "a copy of %lld bytes: peak grew by %lld bytes (allowed %lld)\n",
                  static_cast<long long>(kOffer), static_cast<long long>(growth),
                  static_cast<long long>(kAllowed));

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "tests/support/Wait.h"
+#include "tools/ClipboardFetch.h"
 #include "tools/ClipboardHistory.h"
 #include "tools/Unit_frmClipbrd.h"
 #include "workspace/documents/SearchDialogs.h"
@@ -192,6 +193,95 @@ TEST(ClipboardHistory, ACopyLargerThanTheBoundIsKeptCut) {
     EXPECT_EQ(Text(history.Buffer()), "later");
 }
 
+// Another program's copy comes in pieces (as the fetch hands it over): the entry grows at the
+// end, the oldest entries making room as it grows, and a copy just under, at and over the bound
+// ends exactly as one added whole would: itself, or its start in whole characters and the line
+// saying it was cut.
+TEST(ClipboardHistory, ACopyInPiecesEndsAsOneAddedWhole) {
+    // Text of two- and three-byte characters, so that the bound falls inside one.
+    const QByteArray unit = "ab\xc3\xa9\xe2\x82\xac\n";  // "abé€\n", 8 bytes
+    const auto copyOf = [&](qsizetype size) {
+        QByteArray copy = unit.repeated(size / unit.size() + 1);
+        copy.truncate(size);
+        return copy;
+    };
+    struct Case {
+        const char* name;
+        qsizetype size;  // of the copy; the fetch takes at most the bound and one byte
+        bool longer;     // the fetch stopped: the copy went on
+    };
+    const Case cases[] = {
+        {"just under", kHistoryMaxBytes - 1, false},
+        {"at the bound", kHistoryMaxBytes, false},
+        {"one byte over", kHistoryMaxBytes + 1, false},
+        {"far over", kHistoryMaxBytes + 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray copy = copyOf(c.size);
+        TClipboardHistory whole(nullptr);
+        whole.Append(QStringLiteral("earlier"));
+        whole.Append(QStringLiteral("newer"));
+        if (!c.longer) {
+            whole.Append(QString::fromUtf8(copy));  // the path of a copy added at once
+        }
+        TClipboardHistory pieces(nullptr);
+        pieces.Append(QStringLiteral("earlier"));
+        pieces.Append(QStringLiteral("newer"));
+        // Pieces of whole characters, announced as the size of the copy.
+        for (qsizetype at = 0; at < copy.size();) {
+            qsizetype size = std::min<qsizetype>(kFetchPieceBytes + 3, copy.size() - at);
+            size = WholeCharacters(QByteArrayView(copy).sliced(at, size));
+            pieces.AppendPiece(QByteArrayView(copy).sliced(at, size), c.size);
+            ASSERT_LE(pieces.HeldBytes(), kHistoryMaxBytes) << "at " << at;
+            at += size;
+        }
+        EXPECT_TRUE(pieces.Incoming());
+        pieces.EndPieces(c.longer);
+        EXPECT_FALSE(pieces.Incoming());
+        const QByteArray held = pieces.Buffer().Utf8();
+        EXPECT_LE(held.size(), kHistoryMaxBytes);
+        if (c.longer) {
+            const QByteArray entry = HistoryEntry(copy, kHistoryMaxBytes, "\n", true);
+            EXPECT_TRUE(held == entry) << held.right(200).toStdString();
+            EXPECT_EQ(pieces.Entries(), 1);
+        } else {
+            EXPECT_TRUE(held == whole.Buffer().Utf8()) << held.right(200).toStdString();
+            EXPECT_EQ(pieces.Entries(), whole.Entries());
+        }
+        // Whole characters up to the line that says the copy was cut, if any.
+        EXPECT_TRUE(QByteArrayView(held).isValidUtf8());
+        // Nothing to undo.
+        pieces.Buffer().Undo();
+        EXPECT_EQ(pieces.Buffer().Utf8().size(), held.size());
+        // The room knows the entry's size: the next copy takes its place.
+        pieces.Append(QStringLiteral("next"));
+        EXPECT_EQ(Text(pieces.Buffer()), "next");
+    }
+}
+
+// A change of the clipboard while a copy is still coming in pieces (here this program's own
+// copy, which Qt announces at once): the copy is gone from the clipboard, so what came of it is
+// kept with a line saying that it stopped coming, and the new copy follows it.
+TEST(ClipboardHistory, ANewCopyWhileOneIsComingEndsIt) {
+    Clipboard().clear();
+    TClipboardHistory history(&Clipboard());
+    Clipboard().setText("first");
+    history.AppendPiece("half of a lo", 1000);
+    history.AppendPiece("ng copy", 1000);
+    EXPECT_TRUE(history.Incoming());
+    Clipboard().setText("mine");
+    EXPECT_FALSE(history.Incoming());
+    EXPECT_EQ(Text(history.Buffer()),
+              "first\nhalf of a long copy\n[This copy stopped coming after 19 bytes (it was "
+              "replaced, or its program stopped sending): only its first 19 bytes are kept in "
+              "the history.]\nmine");
+    EXPECT_EQ(history.Entries(), 3);
+    // A piece that comes late starts no entry of the ended one's: it is a new one's start.
+    history.EndPieces(false);
+    EXPECT_EQ(history.Entries(), 3);
+}
+
 // At most a thousand entries: the oldest go first.
 TEST(ClipboardHistory, AtMostAThousandEntries) {
     TClipboardHistory history(nullptr);
@@ -311,10 +401,19 @@ TEST(ClipboardWindow, ShowsTheHistoryCollectedBeforeIt) {
     Clipboard().setText("tab\there\n");
     Clipboard().setText(QString(6 * 1024 * 1024, QLatin1Char('m')));
     EXPECT_FALSE(history.Buffer().IsAttached());
+    // The history holds its text without colouring (one byte of memory for each), before the
+    // window shows it and in the window.
+    const auto options = [&] {
+        return TEngineAccess::Engine(history.Buffer())
+            .SendScintilla(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS);
+    };
+    EXPECT_EQ(options(), QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
     TfrmClipbrd window(history);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(history.Buffer().IsAttached());
+    EXPECT_EQ(options(), QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
+    EXPECT_EQ(window.View()->text().size(), 6 * 1024 * 1024 + 10);
     for (int i = 0; i < 3; ++i) {
         Clipboard().setText(QString(6 * 1024 * 1024, QLatin1Char('n' + i)));
     }

@@ -55,5 +55,44 @@ TEST(AdapterSwitch, EachDocumentKeepsItsColouringRules) {
     EXPECT_EQ(StyleOf(*w.hidden, QStringLiteral("function")), QsciLexerJavaScript::Keyword);
 }
 
+// A buffer that keeps no colouring (the clipboard history's) holds one byte of memory for each
+// byte of text, in the view and in its own hidden editor alike, and shares the view with
+// coloured documents: each shows its own text after every switch, edits reach the right one,
+// and the buffer can go while shown or while another is.
+TEST(AdapterSwitch, ABufferWithoutColouringSharesTheView) {
+    AdapterWindow w;
+    const auto options = [](TMemoSource& source) {
+        return TEngineAccess::Engine(source).SendScintilla(
+            QsciScintillaBase::SCI_GETDOCUMENTOPTIONS);
+    };
+    for (const bool goWhileShown : {true, false}) {
+        SCOPED_TRACE(goWhileShown);
+        auto* plain = new TMemoSource(w.view, QStringLiteral("Plain"), w.window.get());
+        plain->SetParser(SyntaxParser::None);
+        plain->SetTextOnly();
+        plain->AppendUntracked(0, "kept\tas it is\n");
+        EXPECT_EQ(options(*plain), QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
+        Put(*w.shown, QStringLiteral("<P>page</P>|"));
+        for (int round = 0; round < 2; ++round) {
+            w.view->AttachSource(plain);
+            EXPECT_EQ(options(*plain), QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
+            EXPECT_EQ(w.view->text(), plain->Text());
+            plain->AppendUntracked(0, "more");
+            w.view->AttachSource(w.shown);
+            EXPECT_EQ(options(*w.shown), QsciScintillaBase::SC_DOCUMENTOPTION_DEFAULT);
+            w.shown->InsertText(QStringLiteral("!"));
+        }
+        EXPECT_EQ(plain->Utf8(), "kept\tas it is\nmoremore");
+        EXPECT_EQ(w.shown->Text(), QStringLiteral("<P>page</P>!!"));
+        EXPECT_EQ(w.view->text(), QStringLiteral("<P>page</P>!!"));
+        if (goWhileShown) {
+            w.view->AttachSource(plain);
+        }
+        delete plain;
+        w.view->AttachSource(w.shown);
+        EXPECT_EQ(w.view->text(), QStringLiteral("<P>page</P>!!"));
+    }
+}
+
 }  // namespace
 }  // namespace tw::test

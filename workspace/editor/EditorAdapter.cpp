@@ -51,6 +51,9 @@ int eolMode(LineBreak lineBreak) {
     }
     return QsciScintillaBase::SC_EOL_LF;
 }
+
+// The QScintilla document an editor holds while it shows a text-only document in its place.
+constexpr const char* kStandIn = "tagwrightStandIn";
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -117,6 +120,11 @@ TMemoSource::TMemoSource(TDCMemo* view, const QString& name, QObject* parent)
 TMemoSource::~TMemoSource() {
     emit documentEnded(documentId_);
     if (IsAttached()) {
+        if (textDoc_) {
+            leaveTextOnly(*view_);
+            view_->SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, textDoc_);
+            textDoc_ = nullptr;  // gone with the last editor that shows it
+        }
         view_->source_ = nullptr;
     } else {
         // QScintilla releases a document that no editor displays through any live editor it
@@ -128,7 +136,46 @@ TMemoSource::~TMemoSource() {
             doc_ = QsciDocument();
         }
     }
+    if (hidden_) {
+        leaveTextOnly(*hidden_);
+        if (textDoc_) {
+            hidden_->SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, textDoc_);
+        }
+    }
     delete hidden_;
+}
+
+void TMemoSource::SetTextOnly() {
+    textOnly_ = true;
+}
+
+void TMemoSource::showIn(QsciScintilla& editor) {
+    leaveTextOnly(editor);
+    editor.setDocument(doc_);
+    if (!textOnly_) {
+        return;
+    }
+    if (!textDoc_) {
+        textDoc_ = reinterpret_cast<void*>(  // NOLINT(performance-no-int-to-ptr)
+            editor.SendScintilla(QsciScintillaBase::SCI_CREATEDOCUMENT, 0UL,
+                                 long{QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE}));
+    }
+    // QScintilla's document stays alive (our reference) while the editor shows the other one.
+    void* const standIn = editor.SendScintillaPtrResult(QsciScintillaBase::SCI_GETDOCPOINTER);
+    editor.SendScintilla(QsciScintillaBase::SCI_ADDREFDOCUMENT, 0UL, standIn);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, textDoc_);
+    editor.setProperty(kStandIn, QVariant::fromValue(standIn));
+}
+
+void TMemoSource::leaveTextOnly(QsciScintilla& editor) {
+    const QVariant kept = editor.property(kStandIn);
+    if (!kept.isValid()) {
+        return;
+    }
+    void* const standIn = kept.value<void*>();
+    editor.setProperty(kStandIn, QVariant());
+    editor.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, standIn);
+    editor.SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, standIn);
 }
 
 bool TMemoSource::IsAttached() const {
@@ -145,7 +192,7 @@ QsciScintilla* TMemoSource::engine() const {
         displayed_ = true;
         hidden_ = new QsciScintilla();
         hidden_->setAttribute(Qt::WA_DontShowOnScreen);
-        hidden_->setDocument(doc_);
+        const_cast<TMemoSource*>(this)->showIn(*hidden_);
         prepareEngine(*hidden_);
         const_cast<TMemoSource*>(this)->connectHidden();
         const Spot caret = spotAt(savedLine_, savedColumn_);
@@ -789,9 +836,14 @@ LineBreak TMemoSource::NewLineBreak() const {
     return lineBreak_;
 }
 
-void TMemoSource::AppendUntracked(qsizetype front, QByteArrayView utf8) {
+void TMemoSource::AppendUntracked(qsizetype front, QByteArrayView utf8, qsizetype back) {
     sci(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
-    const long length = sci(QsciScintillaBase::SCI_GETLENGTH);
+    long length = sci(QsciScintillaBase::SCI_GETLENGTH);
+    const long chop = static_cast<long>(std::clamp<qsizetype>(back, 0, length));
+    if (chop > 0) {
+        length -= chop;
+        sci(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(length), chop);
+    }
     const long drop = static_cast<long>(std::clamp<qsizetype>(front, 0, length));
     if (drop > 0) {
         sci(QsciScintillaBase::SCI_DELETERANGE, 0UL, drop);
@@ -804,6 +856,10 @@ void TMemoSource::AppendUntracked(qsizetype front, QByteArrayView utf8) {
     sci(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
     moveCaret({sci(QsciScintillaBase::SCI_GETLENGTH), 0});
     afterEdit();
+}
+
+void TMemoSource::Reserve(qsizetype bytes) {
+    sci(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(std::max<qsizetype>(bytes, 0)));
 }
 
 bool TMemoSource::IsOverwrite() const {
@@ -859,6 +915,8 @@ void TMemoSource::SwapDocument(TMemoSource& other) {
     FlushEdits();  // reported as edits of the buffer that holds them now
     other.FlushEdits();
     std::swap(doc_, other.doc_);
+    std::swap(textOnly_, other.textOnly_);
+    std::swap(textDoc_, other.textDoc_);
     std::swap(documentId_, other.documentId_);
     std::swap(hidden_, other.hidden_);
     std::swap(displayed_, other.displayed_);

@@ -145,8 +145,15 @@ class TMemoSource : public QObject {
     // The clipboard history's way in: removes the first `front` bytes of the text (at most
     // all of it) and appends `utf8` at the end exactly as given (no line-break or tab rule),
     // collecting no undo; the undo history is emptied, its steps no longer fitting the text.
-    // The caret goes to the end.
-    void AppendUntracked(qsizetype front, QByteArrayView utf8);
+    // The caret goes to the end. `back`: bytes removed from the end first (at most all of it).
+    void AppendUntracked(qsizetype front, QByteArrayView utf8, qsizetype back = 0);
+    // Makes room for a text of `bytes` bytes at once, so that appending up to that size never
+    // moves the text into new memory (which holds the old and the new copy at once).
+    void Reserve(qsizetype bytes);
+    // The buffer keeps no colouring: one byte of memory for each byte of text, where Scintilla
+    // otherwise keeps a style byte beside each. For a buffer that is never coloured (its
+    // parser None); call before the buffer is first used or shown.
+    void SetTextOnly();
 
     // Insert or overwrite mode of the editor as it applies to this buffer.
     bool IsOverwrite() const;
@@ -236,12 +243,22 @@ class TMemoSource : public QObject {
     void applyEditMask() const;
     void noteModification(const QsciScintilla* from, int position, int type, int length);
     void connectHidden();  // the hidden editor's signals reach this buffer
+    // `editor` shows this buffer's document (with its text-only document in place of doc_'s
+    // when it keeps no colouring).
+    void showIn(QsciScintilla& editor);
+    // `editor` shows QScintilla's document again if it showed a text-only one in its place, as
+    // QScintilla expects before it switches documents or goes.
+    static void leaveTextOnly(QsciScintilla& editor);
     // Caret of this buffer while the view shows another one.
     void keepCaret(int line, int column, int firstVisible);
 
     QString name_;
     QPointer<TDCMemo> view_;
     QsciDocument doc_;
+    // A buffer that keeps no colouring: the Scintilla document without styles that editors
+    // show in place of doc_'s (which stays as QScintilla's stand-in); one reference is ours.
+    bool textOnly_ = false;
+    void* textDoc_ = nullptr;
     quint64 documentId_ = 0;
     mutable QsciScintilla* hidden_ = nullptr;  // created on first use while unattached
     mutable bool displayed_ = false;           // some editor has shown the document yet

@@ -163,6 +163,7 @@ TDCMemo::~TDCMemo() {
         source_->keepCaret(source_->CaretLine(), source_->CaretColumn(), 0);
         source_ = nullptr;
     }
+    TMemoSource::leaveTextOnly(*this);
 }
 
 void TDCMemo::AttachSource(TMemoSource* source) {
@@ -196,16 +197,17 @@ void TDCMemo::attach(TMemoSource* source, bool force) {
         // only what changes is coloured again, as it comes into view.
         if (lexer() != rules) {
             QsciDocument blank;
+            TMemoSource::leaveTextOnly(*this);
             setDocument(blank);
             setLexer(rules);
-            setDocument(source->doc_);
+            source->showIn(*this);
         } else {
-            setDocument(source->doc_);
+            source->showIn(*this);
         }
         rules->refreshProperties();  // settings changed meanwhile reach this document too
         source->prepareEngine(*this);
     } else {
-        setDocument(source->doc_);
+        source->showIn(*this);
         source->prepareEngine(*this);
         setLexer(rules);
         source->lexedBy_ = rules;
