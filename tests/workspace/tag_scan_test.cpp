@@ -207,6 +207,33 @@ TEST(TagScan, TableHoldsTheStandardsNames) {
     EXPECT_TRUE(HtmlAttributeValues(u"p", u"title").isEmpty());
 }
 
+// Only the standard's current names: nothing obsolete, proprietary or only proposed; the
+// older attributes pages still use are offered, and marked as older.
+TEST(TagScan, TableHoldsNoNamesOutsideTheStandard) {
+    const QStringList& elements = HtmlElementNames();
+    for (const char* name : {"fencedframe", "param", "rb", "font", "center", "marquee", "blink",
+                             "selectedcontent", "frame"}) {
+        EXPECT_FALSE(elements.contains(name)) << name;
+    }
+    const QStringList types = HtmlAttributeValues(u"input", u"type");
+    EXPECT_FALSE(types.contains("datetime"));
+    EXPECT_TRUE(types.contains("datetime-local"));
+    EXPECT_FALSE(HtmlAttributeNames(u"canvas").contains("moz-opaque"));
+    for (const char* name : {"contextmenu", "dropzone", "onformchange", "onforminput",
+                             "onmousewheel", "onreadystatechange", "onshow", "aria-grabbed",
+                             "aria-dropeffect", "virtualkeyboardpolicy"}) {
+        EXPECT_FALSE(HtmlAttributeNames(u"div").contains(name)) << name;
+    }
+    for (const auto& [element, older] : std::initializer_list<std::pair<const char16_t*, const char*>>{
+             {u"body", "bgcolor"}, {u"td", "nowrap"}, {u"table", "cellpadding"}, {u"img", "border"},
+             {u"hr", "noshade"}, {u"p", "align"}}) {
+        EXPECT_TRUE(HtmlOlderAttributeNames(element).contains(older)) << older;
+        EXPECT_TRUE(HtmlAttributeNames(element).contains(older)) << older;
+    }
+    EXPECT_FALSE(HtmlOlderAttributeNames(u"td").contains("colspan"));
+    EXPECT_FALSE(HtmlAttributeNames(u"body").contains("bottommargin"));
+}
+
 
 // What a window's start stands in, from the look before it: the last block opener and whether
 // it closed, an opener in an earlier block being only its text.

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <string_view>
@@ -191,12 +192,22 @@ bool TTagAssist::takeKey(const QKeyEvent& event) {
         event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier | Qt::GroupSwitchModifier);
     // A list opened before any letter was typed has nothing chosen: Return and Tab do what
     // they do without it.
+    const bool listOpen = view_.SendScintilla(Base::SCI_AUTOCACTIVE) != 0;
+    const bool unchosen =
+        listOpen && (unchosen_ || view_.SendScintilla(Base::SCI_AUTOCGETCURRENT) < 0);
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) &&
-        modifiers == Qt::NoModifier && view_.SendScintilla(Base::SCI_AUTOCACTIVE) != 0 &&
-        view_.SendScintilla(Base::SCI_AUTOCGETCURRENT) < 0) {
+        modifiers == Qt::NoModifier && unchosen) {
         view_.SendScintilla(Base::SCI_AUTOCCANCEL);
+        unchosen_ = false;
         forgetTyping();
         return false;
+    }
+    if (listOpen && unchosen_ && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+        clearListChoice();  // moving from no choice goes to the first name
+    }
+    if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt &&
+        key != Qt::Key_Meta && key != Qt::Key_AltGr) {
+        unchosen_ = false;
     }
     TMemoSource* doc = view_.MemoSource();
     const long caret = view_.SendScintilla(Base::SCI_GETCURRENTPOS);
@@ -325,10 +336,25 @@ bool TTagAssist::finishTypedClosing(long caret) {
     return true;
 }
 
+void TTagAssist::clearListChoice() {
+    // Scintilla makes a new list for every list it opens; the ones before go later.
+    const auto lists = view_.findChildren<QListWidget*>();
+    for (auto it = lists.rbegin(); it != lists.rend(); ++it) {
+        if ((*it)->isVisible()) {
+            (*it)->setCurrentRow(-1);
+            (*it)->clearSelection();
+            return;
+        }
+    }
+}
+
 void TTagAssist::charAdded(int ch) {
     offered_.clear();
+    unchosen_ = false;  // a name typed into an open list chooses by it
     const long caret = view_.SendScintilla(Base::SCI_GETCURRENTPOS);
-    if (caret > 0) {
+    if (closeTags_ && caret > 0 &&
+        view_.SendScintilla(Base::SCI_INDICATORVALUEAT, kWrittenIndicator,
+                            static_cast<long>(caret - 1)) != 0) {
         markWritten(caret - 1, 1, false);  // what the user types is never the help's
     }
     if ((!closeTags_ && !complete_) || !htmlDocument()) {
@@ -401,10 +427,14 @@ void TTagAssist::charAdded(int ch) {
     if (entered == 0) {
         // Nothing typed to choose by: nothing is chosen until the user moves in the list or
         // types a letter.
-        if (auto* list = view_.findChild<QListWidget*>()) {
-            list->setCurrentRow(-1);
-            list->clearSelection();
-        }
+        // Scintilla chooses the first name once this character is in: the choice is taken
+        // back as soon as the event loop turns, and until then the keys do as if it were.
+        unchosen_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (unchosen_ && view_.SendScintilla(Base::SCI_AUTOCACTIVE) != 0) {
+                clearListChoice();
+            }
+        });
     }
 }
 

@@ -104,6 +104,7 @@ class TTagAssist : public QObject {
     // After a closing tag typed by hand: what the help wrote that it makes redundant goes.
     bool finishTypedClosing(long caret);
     void forgetTyping();
+    void clearListChoice();
     struct Match {
         long first[2];   // byte range of the name at the caret
         long second[2];  // byte range of the matching name
@@ -122,6 +123,7 @@ class TTagAssist : public QObject {
     long highlighted_[2][2] = {{0, 0}, {0, 0}};
     bool hasHighlight_ = false;
     quint64 changes_ = 0;  // text changes of the shown document seen
+    bool unchosen_ = false;  // the open list was opened before any letter was typed
     // A closing tag of the help's that the user is typing over: its start and where the
     // caret stands in it.
     struct Over {

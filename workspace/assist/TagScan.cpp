@@ -980,10 +980,20 @@ QStringList HtmlAttributeNames(QStringView element) {
     for (const HtmlAttributeList& entry : kHtmlElementAttributes) {
         if (SameName(element, QLatin1String(entry.element))) {
             names += Words(entry.attributes);
+            names += Words(entry.older);
             break;
         }
     }
     return SortedUnique(names);
+}
+
+QStringList HtmlOlderAttributeNames(QStringView element) {
+    for (const HtmlAttributeList& entry : kHtmlElementAttributes) {
+        if (SameName(element, QLatin1String(entry.element))) {
+            return Words(entry.older);
+        }
+    }
+    return {};
 }
 
 QStringList HtmlAttributeValues(QStringView element, QStringView attribute) {

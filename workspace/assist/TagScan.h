@@ -156,7 +156,10 @@ std::optional<NameRange> MatchingTag(QStringView text, qsizetype caret,
 
 // The completion table: element names, and the attributes and values of an element.
 const QStringList& HtmlElementNames();
-QStringList HtmlAttributeNames(QStringView element);  // the element's own and the global ones
+// The element's own attributes, the older ones pages still use, and the global ones.
+QStringList HtmlAttributeNames(QStringView element);
+// The element's attributes that the standard makes obsolete but older pages still use.
+QStringList HtmlOlderAttributeNames(QStringView element);
 QStringList HtmlAttributeValues(QStringView element, QStringView attribute);
 
 }  // namespace tw
