@@ -147,7 +147,8 @@ void BM_LookBackOnBigPage(benchmark::State& state) {
     const QByteArray page = Page(30000);
     const std::string_view bytes(page.constData(), static_cast<std::size_t>(page.size()));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(tw::BlockStateAt(bytes.substr(bytes.size() - tw::TTagAssist::kLookBackBytes)));
+        benchmark::DoNotOptimize(
+            tw::BlockStateAt(bytes.substr(bytes.size() - tw::TTagAssist::kLookBackBytes)));
     }
 }
 BENCHMARK(BM_LookBackOnBigPage)->Unit(benchmark::kMicrosecond);

@@ -139,11 +139,11 @@ TEST(FindingMarkers, F8AndShiftF8StepThroughTheFindingsInOrder) {
         int line, column, index;
         const char* message;
     } steps[] = {
-        {Qt::NoModifier, 7, 0, 1, foo},       {Qt::NoModifier, 7, 0, 2, discard},
-        {Qt::NoModifier, 7, 8, 3, end},       {Qt::NoModifier, 8, 0, 4, alt},
-        {Qt::NoModifier, 9, 0, 5, table},     {Qt::NoModifier, 7, 0, 1, foo},
-        {Qt::ShiftModifier, 9, 0, 5, table},  {Qt::ShiftModifier, 8, 0, 4, alt},
-        {Qt::ShiftModifier, 7, 8, 3, end},    {Qt::ShiftModifier, 7, 0, 2, discard},
+        {Qt::NoModifier, 7, 0, 1, foo},      {Qt::NoModifier, 7, 0, 2, discard},
+        {Qt::NoModifier, 7, 8, 3, end},      {Qt::NoModifier, 8, 0, 4, alt},
+        {Qt::NoModifier, 9, 0, 5, table},    {Qt::NoModifier, 7, 0, 1, foo},
+        {Qt::ShiftModifier, 9, 0, 5, table}, {Qt::ShiftModifier, 8, 0, 4, alt},
+        {Qt::ShiftModifier, 7, 8, 3, end},   {Qt::ShiftModifier, 7, 0, 2, discard},
         {Qt::ShiftModifier, 7, 0, 1, foo},
     };
     ASSERT_EQ(run.markers.FindingCount(doc), 5);
@@ -151,24 +151,26 @@ TEST(FindingMarkers, F8AndShiftF8StepThroughTheFindingsInOrder) {
         QTest::keyClick(run.main->View(), Qt::Key_F8, step.modifiers);
         EXPECT_EQ(doc.CaretLine(), step.line) << step.message;
         EXPECT_EQ(doc.CaretColumn(), step.column) << step.message;
-        EXPECT_EQ(run.main->StatusBar()->PanelText(2).toStdString(),
-                  "finding " + std::to_string(step.index) + " of 5: " + step.message);
+        EXPECT_EQ(
+            run.main->StatusBar()->PanelText(2),
+            QStringLiteral("finding %1 of 5: %2").arg(step.index).arg(QLatin1String(step.message)));
     }
     // From elsewhere, F8 goes to the first finding after the caret.
     doc.SetCaret(7, 4);
     QTest::keyClick(run.main->View(), Qt::Key_F8);
     EXPECT_EQ(doc.CaretColumn(), 8);
-    EXPECT_EQ(run.main->StatusBar()->PanelText(2).toStdString(), std::string("finding 3 of 5: ") + end);
+    EXPECT_EQ(run.main->StatusBar()->PanelText(2),
+              QStringLiteral("finding 3 of 5: ") + QLatin1String(end));
 }
 
 // Tidy counts a tab to the next multiple of eight columns; the caret goes to the character it
 // means.
 TEST(FindingMarkers, F8GoesToTheCharacterTidysColumnMeans) {
     Checked run;
-    TMemoSource& doc = run.Open(
-        "tabs.html",
-        "<!DOCTYPE html>\n<html>\n<head>\n<title>t</title>\n</head>\n<body>\n"
-        "\t\t<p>a <foo>x</foo></p>\n</body>\n</html>\n");
+    TMemoSource& doc =
+        run.Open("tabs.html",
+                 "<!DOCTYPE html>\n<html>\n<head>\n<title>t</title>\n</head>\n<body>\n"
+                 "\t\t<p>a <foo>x</foo></p>\n</body>\n</html>\n");
     run.Validate();
     doc.SetCaret(0, 0);
     QTest::keyClick(run.main->View(), Qt::Key_F8);
@@ -246,8 +248,8 @@ TEST(FindingMarkers, AddedCommandsKeysDoNotMarkTheDocument) {
     QTest::keyClicks(run.main->View(), "<input ");
     ASSERT_NE(run.main->View()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE), 0);
     doc.SetModified(false);  // as if saved with the list open
-    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown,
-                              Qt::Key_Home, Qt::Key_Escape}) {
+    for (const Qt::Key key :
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_Escape}) {
         QTest::keyClick(run.main->View(), key);
         EXPECT_FALSE(doc.IsModified()) << key;
     }

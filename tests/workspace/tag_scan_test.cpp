@@ -224,16 +224,19 @@ TEST(TagScan, TableHoldsNoNamesOutsideTheStandard) {
                              "aria-dropeffect", "virtualkeyboardpolicy"}) {
         EXPECT_FALSE(HtmlAttributeNames(u"div").contains(name)) << name;
     }
-    for (const auto& [element, older] : std::initializer_list<std::pair<const char16_t*, const char*>>{
-             {u"body", "bgcolor"}, {u"td", "nowrap"}, {u"table", "cellpadding"}, {u"img", "border"},
-             {u"hr", "noshade"}, {u"p", "align"}}) {
+    for (const auto& [element, older] :
+         std::initializer_list<std::pair<const char16_t*, const char*>>{{u"body", "bgcolor"},
+                                                                        {u"td", "nowrap"},
+                                                                        {u"table", "cellpadding"},
+                                                                        {u"img", "border"},
+                                                                        {u"hr", "noshade"},
+                                                                        {u"p", "align"}}) {
         EXPECT_TRUE(HtmlOlderAttributeNames(element).contains(older)) << older;
         EXPECT_TRUE(HtmlAttributeNames(element).contains(older)) << older;
     }
     EXPECT_FALSE(HtmlOlderAttributeNames(u"td").contains("colspan"));
     EXPECT_FALSE(HtmlAttributeNames(u"body").contains("bottommargin"));
 }
-
 
 // What a window's start stands in, from the look before it: the last block opener and whether
 // it closed, an opener in an earlier block being only its text.

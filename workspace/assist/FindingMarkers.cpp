@@ -204,7 +204,8 @@ std::vector<TFindingMarkers::At> TFindingMarkers::places(const TMemoSource& doc)
         const QString text = doc.LineText(static_cast<int>(line));
         const std::size_t first = found.size();
         for (const LineMessages::Entry& entry : lineMessages.entries) {
-            found.push_back({static_cast<int>(line), CheckerColumnInLine(text, entry.column), &entry});
+            found.push_back(
+                {static_cast<int>(line), CheckerColumnInLine(text, entry.column), &entry});
         }
         // A line's findings by column, in the report's order on one column.
         std::stable_sort(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),

@@ -397,7 +397,8 @@ void TTagAssist::charAdded(int ch) {
         } else {
             completed_ = {};
             const Window w = window(caret);
-            const QString completion = CloseCompletionFor(w.text, textAfter(caret, kWindowBytes), w.block);
+            const QString completion =
+                CloseCompletionFor(w.text, textAfter(caret, kWindowBytes), w.block);
             if (!completion.isEmpty()) {
                 doc.InsertText(completion);
                 completed_ = {&doc, doc.DocumentId(), caret, completion.toUtf8()};

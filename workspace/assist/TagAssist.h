@@ -122,7 +122,7 @@ class TTagAssist : public QObject {
     QPointer<TMemoSource> highlightedIn_;
     long highlighted_[2][2] = {{0, 0}, {0, 0}};
     bool hasHighlight_ = false;
-    quint64 changes_ = 0;  // text changes of the shown document seen
+    quint64 changes_ = 0;    // text changes of the shown document seen
     bool unchosen_ = false;  // the open list was opened before any letter was typed
     // A closing tag of the help's that the user is typing over: its start and where the
     // caret stands in it.

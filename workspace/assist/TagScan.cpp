@@ -162,7 +162,8 @@ qsizetype RawTextEnd(QStringView text, qsizetype from, QStringView name) {
 
 // A server block ("<?php ... ?>", "<% ... %>") starts at `at`.
 bool IsServerBlockAt(QStringView text, qsizetype at) {
-    return at + 1 < text.size() && text[at] == u'<' && (text[at + 1] == u'?' || text[at + 1] == u'%');
+    return at + 1 < text.size() && text[at] == u'<' &&
+           (text[at + 1] == u'?' || text[at + 1] == u'%');
 }
 
 // Just after the end ("?>", "%>") of the server block that starts at `at`, or -1.
@@ -461,13 +462,13 @@ bool BytesAre(std::string_view bytes, std::size_t at, std::string_view lower) {
 
 // An opener of a block whose content is not markup, found in the look back.
 struct Opener {
-    std::size_t at = 0;                      // its "<"
-    std::size_t content = 0;                 // where its content starts
-    bool inTag = false;                      // the look ends inside the opening tag itself
+    std::size_t at = 0;       // its "<"
+    std::size_t content = 0;  // where its content starts
+    bool inTag = false;       // the look ends inside the opening tag itself
     BlockStart::Kind kind = BlockStart::Kind::Markup;
-    std::string_view name;                   // RawText: the element, as written
-    char server = 0;                         // Server: '?' or '%'
-    char quote = 0;                          // inTag: the quote open at the end
+    std::string_view name;  // RawText: the element, as written
+    char server = 0;        // Server: '?' or '%'
+    char quote = 0;         // inTag: the quote open at the end
 };
 
 constexpr std::string_view kRawTextElements[] = {"script", "style", "title", "textarea"};
@@ -508,12 +509,13 @@ std::optional<Opener> OpenerAt(std::string_view bytes, std::size_t at, std::size
                 if (s[k - 1] == '/') {
                     return std::nullopt;  // "<script/>": no content
                 }
-                return Opener{at, k + 1, false, BlockStart::Kind::RawText,
-                              s.substr(at + 1, name.size()), 0, 0};
+                return Opener{
+                    at, k + 1, false, BlockStart::Kind::RawText, s.substr(at + 1, name.size()),
+                    0,  0};
             }
         }
-        return Opener{at, end, true, BlockStart::Kind::RawText, s.substr(at + 1, name.size()), 0,
-                      quote};
+        return Opener{at, end,  true, BlockStart::Kind::RawText, s.substr(at + 1, name.size()),
+                      0,  quote};
     }
     return std::nullopt;
 }
@@ -564,7 +566,8 @@ bool ClosesWithin(std::string_view bytes, const Opener& opener, std::size_t from
 BlockStart StateOf(const Opener& opener) {
     BlockStart state;
     state.kind = opener.kind;
-    state.element = QString::fromLatin1(opener.name.data(), static_cast<qsizetype>(opener.name.size()));
+    state.element =
+        QString::fromLatin1(opener.name.data(), static_cast<qsizetype>(opener.name.size()));
     if (opener.server) {
         state.server = QLatin1Char(opener.server);
     }
@@ -798,8 +801,7 @@ ClosingEdit ClosingTagEdit(QStringView before, QStringView after, qsizetype help
             return {};
         }
     }
-    if (HasOptionalEndTag(name) &&
-        (!implied.isEmpty() || ctx.leftOut.contains(name.toLower()))) {
+    if (HasOptionalEndTag(name) && (!implied.isEmpty() || ctx.leftOut.contains(name.toLower()))) {
         return {};  // the page leaves these closing tags out
     }
     return {closing, 0};
@@ -855,7 +857,8 @@ QString CloseCompletionFor(QStringView before, QStringView after, const BlockSta
     }
     // Elements of a kind the page ends without closing tags are passed over.
     auto k = ctx.open.size() - 1;
-    while (k >= 0 && HasOptionalEndTag(ctx.open[k]) && ctx.leftOut.contains(ctx.open[k].toLower())) {
+    while (k >= 0 && HasOptionalEndTag(ctx.open[k]) &&
+           ctx.leftOut.contains(ctx.open[k].toLower())) {
         --k;
     }
     const QString& name = ctx.open[k < 0 ? ctx.open.size() - 1 : k];
@@ -949,23 +952,26 @@ std::optional<NameRange> MatchingTag(QStringView text, qsizetype caret, const Bl
     }
     // A closing tag: scan from the window's start up to it, keeping the open tags of the name.
     QList<NameRange> open;
-    ScanMarkup(text.left(at->nameEnd + 1), [&](const TagEvent& tag) {
-        if (tag.nameStart == at->nameStart) {
-            if (!open.isEmpty()) {
-                found = open.last();
+    ScanMarkup(
+        text.left(at->nameEnd + 1),
+        [&](const TagEvent& tag) {
+            if (tag.nameStart == at->nameStart) {
+                if (!open.isEmpty()) {
+                    found = open.last();
+                }
+                return false;
             }
-            return false;
-        }
-        if (!SameName(text.mid(tag.nameStart, tag.nameEnd - tag.nameStart), name)) {
+            if (!SameName(text.mid(tag.nameStart, tag.nameEnd - tag.nameStart), name)) {
+                return true;
+            }
+            if (!tag.closing && !tag.selfClosing) {
+                open.append(NameRange{tag.nameStart, tag.nameEnd});
+            } else if (tag.closing && !open.isEmpty()) {
+                open.removeLast();
+            }
             return true;
-        }
-        if (!tag.closing && !tag.selfClosing) {
-            open.append(NameRange{tag.nameStart, tag.nameEnd});
-        } else if (tag.closing && !open.isEmpty()) {
-            open.removeLast();
-        }
-        return true;
-    }, start);
+        },
+        start);
     return found;
 }
 

@@ -30,8 +30,8 @@ struct BlockStart {
         Server,   // "<? ..." or "<% ..."
     };
     Kind kind = Kind::Markup;
-    QString element;  // RawText: the element as written
-    QChar server;     // Server: '?' or '%'
+    QString element;     // RawText: the element as written
+    QChar server;        // Server: '?' or '%'
     bool inTag = false;  // RawText: the text starts inside the element's opening tag
     QChar quote;         // inTag: inside this quote of an attribute value
     bool operator==(const BlockStart&) const = default;

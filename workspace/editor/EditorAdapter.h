@@ -389,7 +389,7 @@ class TDCMemo : public QsciScintilla {
     std::function<bool(const QKeyEvent&)> keyTaker_;
     QList<QKeyCombination> quietKeys_;
     bool modifierHeld_ = false;  // a modifier pressed, not counted yet: it may be for a quiet key
-    long lastLength_ = -1;           // the shown buffer's length at the last update
+    long lastLength_ = -1;       // the shown buffer's length at the last update
     TMemoSource* source_ = nullptr;
     void noteLines();  // line number margin as wide as the line count needs
     // Brings the caret into view once the current handler is done: a button runs several

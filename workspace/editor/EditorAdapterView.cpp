@@ -2,8 +2,8 @@
 // the status bar follows.
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QShowEvent>

@@ -249,9 +249,9 @@ QFont PointSizedFont(const QFont& font) {
 
 bool IsServerPageExtension(const QString& path) {
     static constexpr const char* kExtensions[] = {
-        "PHP",  "PHP3", "PHP4",   "PHP5",   "PHP7", "PHP8", "PHTML", "SHTML", "SHTM",
-        "STM",  "XHTML", "XHT",   "JSP",    "JSPX", "ASPX", "ASCX",  "MASTER", "CSHTML",
-        "VBHTML", "CFM", "CFML",  "RHTML"};
+        "PHP",    "PHP3",   "PHP4",   "PHP5", "PHP7", "PHP8", "PHTML", "SHTML",
+        "SHTM",   "STM",    "XHTML",  "XHT",  "JSP",  "JSPX", "ASPX",  "ASCX",
+        "MASTER", "CSHTML", "VBHTML", "CFM",  "CFML", "RHTML"};
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0) {
