@@ -50,13 +50,15 @@ struct Editor {
         window.show();
         QApplication::processEvents();
     }
-    void type(QChar c) {
+    void type(QChar c, bool paint = true) {
         const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(view, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(view, &release);
-        QApplication::processEvents();
+        if (paint) {
+            QApplication::processEvents();
+        }
     }
 };
 
@@ -76,6 +78,45 @@ void TypeAtEnd(benchmark::State& state, const QByteArray& page, const QString& t
         e.type(typing[i++ % typing.size()]);
     }
 }
+
+// The work a key does while it is pressed (the editor's and the help's), without the screen
+// updates that follow it: the help's share of a key, free of the noise of painting. The
+// event loop turns once every 64 keys.
+void KeysWithoutPainting(benchmark::State& state, const QByteArray& page) {
+    Editor e(state.range(0) != 0);
+    e.shown->LoadUtf8(page, tw::LineBreak::LF);
+    e.view->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QApplication::processEvents();
+    qsizetype i = 0;
+    for (auto _ : state) {
+        e.type(kTyping[i % kTyping.size()], false);
+        if (++i % 64 == 0) {
+            state.PauseTiming();
+            QApplication::processEvents();
+            state.ResumeTiming();
+        }
+    }
+}
+
+void BM_KeyWorkOnBigPage(benchmark::State& state) {
+    KeysWithoutPainting(state, Page(400000));
+}
+BENCHMARK(BM_KeyWorkOnBigPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyWorkOnW3(benchmark::State& state) {
+    QFile file(qEnvironmentVariable("TW_BENCH_W3"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("TW_BENCH_W3 names no readable page");
+        return;
+    }
+    KeysWithoutPainting(state, file.readAll());
+}
+BENCHMARK(BM_KeyWorkOnW3)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyWorkOnOneLinePage(benchmark::State& state) {
+    KeysWithoutPainting(state, OneLine(500 * 1024));
+}
+BENCHMARK(BM_KeyWorkOnOneLinePage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A key typed at the end of a 20 MB page of 400 000 lines.
 void BM_KeyOnBigPage(benchmark::State& state) {

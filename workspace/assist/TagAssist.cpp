@@ -104,6 +104,7 @@ TTagAssist::Window TTagAssist::window(long pos) const {
         // What the window begins in: a comment, script, style or server block opened before it,
         // or markup. The bytes before the window lie before the gap (the caret): no copy.
         const long back = std::max(0L, from - kLookBackBytes);
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): Scintilla answers the pointer as a number.
         const auto* bytes = reinterpret_cast<const char*>(view_.SendScintilla(
             Base::SCI_GETRANGEPOINTER, static_cast<unsigned long>(back), from - back));
         if (bytes) {
@@ -336,6 +337,28 @@ bool TTagAssist::finishTypedClosing(long caret) {
     return true;
 }
 
+bool TTagAssist::maybeInTag(long pos) const {
+    // Back from `pos` to the nearest "<" or ">": a ">" with no quote after it ends the tag
+    // before, and the text stands between tags; anything else asks for the whole look.
+    const long from = std::max(0L, pos - 1024);
+    QByteArray bytes(static_cast<qsizetype>(pos - from) + 1, '\0');
+    view_.SendScintilla(Base::SCI_GETTEXTRANGE, static_cast<int>(from), static_cast<int>(pos),
+                        bytes.data());
+    bytes.truncate(pos - from);
+    bool quoted = false;
+    for (qsizetype i = bytes.size(); i-- > 0;) {
+        const char c = bytes[i];
+        if (c == '<') {
+            return true;
+        }
+        if (c == '>') {
+            return quoted;
+        }
+        quoted = quoted || c == '"' || c == '\'';
+    }
+    return true;
+}
+
 void TTagAssist::clearListChoice() {
     // Scintilla makes a new list for every list it opens; the ones before go later.
     const auto lists = view_.findChildren<QListWidget*>();
@@ -373,6 +396,9 @@ void TTagAssist::charAdded(int ch) {
         if (!complete_ || (letter && prev != '<') || ((ch == '"' || ch == '\'') && prev != '=')) {
             return;
         }
+    }
+    if (ch == ' ' && !maybeInTag(caret - 1)) {
+        return;  // a space between tags, most of what is typed: no list
     }
     TMemoSource& doc = *view_.MemoSource();
     if (ch == '>' || ch == '/') {

@@ -46,10 +46,13 @@ class TTagAssist : public QObject {
   public:
     static constexpr long kWindowBytes = 32 * 1024;
     // How far before the window the start of a block is looked for: a script, style, comment
-    // or server block that began further back than this is taken for markup. Looking back
-    // costs about a microsecond per tag passed over, and only on the keys that ask for the
-    // context (">", "</", a letter after "<", a space in a tag, a quote after "=").
-    static constexpr long kLookBackBytes = 1024 * 1024;
+    // or server block that began further back than this (a quarter of a megabyte of script
+    // before the caret) is taken for markup. The look stops at the first opener it meets, a few
+    // lines back on most pages; over the whole bound, on a page with no block in it, it costs
+    // about as much as the scan of the window (assist_bench: BM_LookBackWithNoBlock), and only
+    // on the keys that ask for the context (">", "</", a letter after "<", a space or a quote
+    // in a tag).
+    static constexpr long kLookBackBytes = 256 * 1024;
     static constexpr int kMatchIndicator = 9;
     static constexpr int kWrittenIndicator = 10;  // the closing tags the help wrote
     static constexpr int kMatchDelayMs = 150;
@@ -105,6 +108,8 @@ class TTagAssist : public QObject {
     bool finishTypedClosing(long caret);
     void forgetTyping();
     void clearListChoice();
+    // Whether `pos` may stand inside a tag: false only when it plainly stands between tags.
+    bool maybeInTag(long pos) const;
     struct Match {
         long first[2];   // byte range of the name at the caret
         long second[2];  // byte range of the matching name

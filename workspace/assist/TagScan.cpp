@@ -522,13 +522,24 @@ std::optional<Opener> OpenerAt(std::string_view bytes, std::size_t at, std::size
 
 // The last opener in bytes[0, end).
 std::optional<Opener> LastOpener(std::string_view bytes, std::size_t end) {
+    const char* const data = bytes.data();
     std::size_t at = end;
     while (at > 0) {
-        const void* found = memrchr(bytes.data(), '<', at);
+        const void* found = memrchr(data, '<', at);
         if (!found) {
             return std::nullopt;
         }
-        at = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+        at = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+        // Most tags start no block: one look at the next character passes them over.
+        const char next = at + 1 < end ? LowerByte(data[at + 1]) : '\0';
+        if (next != '!' && next != '?' && next != '%') {
+            // "<sc", "<st", "<ti", "<te" may start a script, style, title or text area.
+            const char second = at + 2 < end ? LowerByte(data[at + 2]) : '\0';
+            if (!(next == 's' && (second == 'c' || second == 't')) &&
+                !(next == 't' && (second == 'i' || second == 'e'))) {
+                continue;
+            }
+        }
         if (auto opener = OpenerAt(bytes, at, end)) {
             return opener;
         }
