@@ -95,6 +95,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         *RzMemo1, [this] { SetSplitterPercent(*RzSplitErrMemo, 70); }, this);
     findings_ = new TFindingMarkers(*DCMemo1, this);
     tagAssist_ = new TTagAssist(*DCMemo1, this);
+    ConnectEditorAssist();
     htmlCheck_->SetFindingMarkers(findings_);
     connect(htmlCheck_, &THtmlCheck::positionPicked, this,
             [this](const QString& file, ReportPosition at) {

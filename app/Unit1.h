@@ -36,6 +36,7 @@ class TDCMemo;
 class TDocumentSlots;
 class TEditorCommands;
 class TFindingMarkers;
+struct FindingStep;
 class TTagAssist;
 struct EditorAssist;
 class TFileCommands;
@@ -271,6 +272,15 @@ class TForm1 : public QMainWindow {
     THtmlCheck* htmlCheck_ = nullptr;
     TFindingMarkers* findings_ = nullptr;
     TTagAssist* tagAssist_ = nullptr;
+    // The writing help's wiring (MainAssist.cpp): which documents it works in, and the finding
+    // F8 or Shift+F8 named in the status bar, whose message goes when the caret leaves its line.
+    void ConnectEditorAssist();
+    void ShowFindingStep(const FindingStep& step);
+    struct ShownFinding {
+        quint64 document = 0;
+        int line = -1;
+        QString text;
+    } shownFinding_;
     THttpClient* NMHTTP1 = nullptr;
     TVersionCheck* versionCheck_ = nullptr;
     QString proxyHost_;

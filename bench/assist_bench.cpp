@@ -1,19 +1,24 @@
 // What the writing help costs: a typed key at the end of a 20 MB page of 400 000 lines and in
 // a 500 KB page of one line, with closing tags, completion and the matching tag on (Arg 1) and
-// with none of them (Arg 0, the editor as it was without them); the matching tag looked for
-// once the caret rests; the scan of the 32 KB window before the caret that a key like ">"
-// costs; placing the markers of 10 000 findings on the big page, and the
-// messages of one of them looked up for the tool tip.
+// with none of them (Arg 0, the editor as it was without them); the same on the benchmarks' W3
+// page when TW_BENCH_W3 names it (bench/workloads.py in the shared benchmark folder writes it)
+// and at the end of a 55 KB script; the matching tag looked for once the caret rests; the scan
+// of the 32 KB window before the caret that a key like ">" costs, and the look further back for
+// the block the window begins in, on the big page and at its worst (1 MB of tags with no
+// block); placing the markers of 10 000 findings on the big page, and the messages of one of
+// them looked up for the tool tip.
 //
 //   cmake --build build --target assist_bench && build/bench/assist_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFile>
 #include <QKeyEvent>
 #include <QWidget>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "bench/BenchPages.h"
@@ -45,13 +50,15 @@ struct Editor {
         window.show();
         QApplication::processEvents();
     }
-    void type(QChar c) {
+    void type(QChar c, bool paint = true) {
         const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(view, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(view, &release);
-        QApplication::processEvents();
+        if (paint) {
+            QApplication::processEvents();
+        }
     }
 };
 
@@ -72,6 +79,45 @@ void TypeAtEnd(benchmark::State& state, const QByteArray& page, const QString& t
     }
 }
 
+// The work a key does while it is pressed (the editor's and the help's), without the screen
+// updates that follow it: the help's share of a key, free of the noise of painting. The
+// event loop turns once every 64 keys.
+void KeysWithoutPainting(benchmark::State& state, const QByteArray& page) {
+    Editor e(state.range(0) != 0);
+    e.shown->LoadUtf8(page, tw::LineBreak::LF);
+    e.view->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QApplication::processEvents();
+    qsizetype i = 0;
+    for (auto _ : state) {
+        e.type(kTyping[i % kTyping.size()], false);
+        if (++i % 64 == 0) {
+            state.PauseTiming();
+            QApplication::processEvents();
+            state.ResumeTiming();
+        }
+    }
+}
+
+void BM_KeyWorkOnBigPage(benchmark::State& state) {
+    KeysWithoutPainting(state, Page(400000));
+}
+BENCHMARK(BM_KeyWorkOnBigPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyWorkOnW3(benchmark::State& state) {
+    QFile file(qEnvironmentVariable("TW_BENCH_W3"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("TW_BENCH_W3 names no readable page");
+        return;
+    }
+    KeysWithoutPainting(state, file.readAll());
+}
+BENCHMARK(BM_KeyWorkOnW3)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyWorkOnOneLinePage(benchmark::State& state) {
+    KeysWithoutPainting(state, OneLine(500 * 1024));
+}
+BENCHMARK(BM_KeyWorkOnOneLinePage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // A key typed at the end of a 20 MB page of 400 000 lines.
 void BM_KeyOnBigPage(benchmark::State& state) {
     TypeAtEnd(state, Page(400000));
@@ -83,6 +129,29 @@ void BM_WordKeyOnBigPage(benchmark::State& state) {
     TypeAtEnd(state, Page(400000), kWords);
 }
 BENCHMARK(BM_WordKeyOnBigPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A key typed at the end of the W3 page (about 20 MB of hand-written sections, scripts and
+// server blocks), when TW_BENCH_W3 names it.
+void BM_KeyOnW3(benchmark::State& state) {
+    QFile file(qEnvironmentVariable("TW_BENCH_W3"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("TW_BENCH_W3 names no readable page");
+        return;
+    }
+    TypeAtEnd(state, file.readAll());
+}
+BENCHMARK(BM_KeyOnW3)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A key typed at the end of a 55 KB script at the end of the big page: the window lies wholly
+// in the script, whose start is found further back.
+void BM_KeyInLongScript(benchmark::State& state) {
+    QByteArray page = Page(400000) + "<script>\n";
+    while (page.size() < 400000 * 50 + 55 * 1024) {
+        page += "  if (a < b && c > d) { s += '<i>' + x; }\n";
+    }
+    TypeAtEnd(state, page);
+}
+BENCHMARK(BM_KeyInLongScript)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A key typed at the end of a 500 KB page of one line.
 void BM_KeyOnOneLinePage(benchmark::State& state) {
@@ -112,6 +181,27 @@ void BM_ScanWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScanWindow)->Unit(benchmark::kMicrosecond);
+
+// The look back for the block the window begins in: on the big page (blocks every few lines),
+// and over the whole bound of 1 MB of tags with no comment, script or server block in it.
+void BM_LookBackOnBigPage(benchmark::State& state) {
+    const QByteArray page = Page(30000);
+    const std::string_view bytes(page.constData(), static_cast<std::size_t>(page.size()));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            tw::BlockStateAt(bytes.substr(bytes.size() - tw::TTagAssist::kLookBackBytes)));
+    }
+}
+BENCHMARK(BM_LookBackOnBigPage)->Unit(benchmark::kMicrosecond);
+
+void BM_LookBackWithNoBlock(benchmark::State& state) {
+    const QByteArray line = OneLine(static_cast<int>(tw::TTagAssist::kLookBackBytes));
+    const std::string_view bytes(line.constData(), static_cast<std::size_t>(line.size()));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tw::BlockStateAt(bytes));
+    }
+}
+BENCHMARK(BM_LookBackWithNoBlock)->Unit(benchmark::kMicrosecond);
 
 // The findings of a report of 10 000, taken from the report and marked with their messages
 // on the 20 MB page.

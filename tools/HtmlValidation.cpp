@@ -123,24 +123,14 @@ std::vector<Finding> ReportFindings(const QByteArray& fileBytes) {
         const qsizetype warningAt = line.indexOf(QLatin1String(" - Warning: "));
         const bool error = errorAt >= 0 && (warningAt < 0 || errorAt < warningAt);
         findings.push_back(Finding{position->line - 1,
-                                   error ? Finding::Kind::Error : Finding::Kind::Warning, line});
+                                   error ? Finding::Kind::Error : Finding::Kind::Warning, line,
+                                   position->column});
     }
     return findings;
 }
 
 int CharacterColumn(const QString& lineText, int column, int tabSize) {
-    const int target = column - 1;  // the checker's column, from 0
-    int visual = 0;
-    int index = 0;
-    while (index < lineText.size() && visual < target) {
-        if (lineText[index] == QLatin1Char('\t') && tabSize > 0) {
-            visual = (visual / tabSize + 1) * tabSize;
-        } else {
-            ++visual;
-        }
-        ++index;
-    }
-    return index + qMax(0, target - visual);
+    return CheckerColumnInLine(lineText, column, tabSize);
 }
 
 QStringList CheckerArguments(const QString& document) {

@@ -122,28 +122,138 @@ TEST(FindingMarkers, HoveringTheLineOrItsMarkerShowsTheMessages) {
     EXPECT_FALSE(QToolTip::isVisible());
 }
 
-// F8 goes down through the marked lines and round to the first, Shift+F8 back; the status bar
-// counts them.
+// F8 goes through the findings (several on a line too) to tidy's line and column and round to
+// the first, Shift+F8 back; the status bar counts the findings and shows each one's message.
 TEST(FindingMarkers, F8AndShiftF8StepThroughTheFindingsInOrder) {
     Checked run;
     TMemoSource& doc = run.Open("page.html", kPage);
     run.Validate();
     doc.SetCaret(0, 0);
+    const char* const foo = "line 8 column 1 - Error: <foo> is not recognized!";
+    const char* const discard = "line 8 column 1 - Warning: discarding unexpected <foo>";
+    const char* const end = "line 8 column 9 - Warning: discarding unexpected </foo>";
+    const char* const alt = "line 9 column 1 - Warning: <img> lacks \"alt\" attribute";
+    const char* const table = "line 10 column 1 - Warning: trimming empty <table>";
     const struct {
         Qt::KeyboardModifiers modifiers;
-        int line;
-        const char* status;
+        int line, column, index;
+        const char* message;
     } steps[] = {
-        {Qt::NoModifier, 7, "finding 1 of 3"},    {Qt::NoModifier, 8, "finding 2 of 3"},
-        {Qt::NoModifier, 9, "finding 3 of 3"},    {Qt::NoModifier, 7, "finding 1 of 3"},
-        {Qt::ShiftModifier, 9, "finding 3 of 3"}, {Qt::ShiftModifier, 8, "finding 2 of 3"},
+        {Qt::NoModifier, 7, 0, 1, foo},      {Qt::NoModifier, 7, 0, 2, discard},
+        {Qt::NoModifier, 7, 8, 3, end},      {Qt::NoModifier, 8, 0, 4, alt},
+        {Qt::NoModifier, 9, 0, 5, table},    {Qt::NoModifier, 7, 0, 1, foo},
+        {Qt::ShiftModifier, 9, 0, 5, table}, {Qt::ShiftModifier, 8, 0, 4, alt},
+        {Qt::ShiftModifier, 7, 8, 3, end},   {Qt::ShiftModifier, 7, 0, 2, discard},
+        {Qt::ShiftModifier, 7, 0, 1, foo},
     };
+    ASSERT_EQ(run.markers.FindingCount(doc), 5);
     for (const auto& step : steps) {
         QTest::keyClick(run.main->View(), Qt::Key_F8, step.modifiers);
-        EXPECT_EQ(doc.CaretLine(), step.line) << step.status;
-        EXPECT_EQ(doc.CaretColumn(), 0);
-        EXPECT_EQ(run.main->StatusBar()->PanelText(2).toStdString(), step.status);
+        EXPECT_EQ(doc.CaretLine(), step.line) << step.message;
+        EXPECT_EQ(doc.CaretColumn(), step.column) << step.message;
+        EXPECT_EQ(
+            run.main->StatusBar()->PanelText(2),
+            QStringLiteral("finding %1 of 5: %2").arg(step.index).arg(QLatin1String(step.message)));
     }
+    // From elsewhere, F8 goes to the first finding after the caret.
+    doc.SetCaret(7, 4);
+    QTest::keyClick(run.main->View(), Qt::Key_F8);
+    EXPECT_EQ(doc.CaretColumn(), 8);
+    EXPECT_EQ(run.main->StatusBar()->PanelText(2),
+              QStringLiteral("finding 3 of 5: ") + QLatin1String(end));
+}
+
+// Tidy counts a tab to the next multiple of eight columns; the caret goes to the character it
+// means.
+TEST(FindingMarkers, F8GoesToTheCharacterTidysColumnMeans) {
+    Checked run;
+    TMemoSource& doc =
+        run.Open("tabs.html",
+                 "<!DOCTYPE html>\n<html>\n<head>\n<title>t</title>\n</head>\n<body>\n"
+                 "\t\t<p>a <foo>x</foo></p>\n</body>\n</html>\n");
+    run.Validate();
+    doc.SetCaret(0, 0);
+    QTest::keyClick(run.main->View(), Qt::Key_F8);
+    ASSERT_EQ(doc.CaretLine(), 6) << run.main->StatusBar()->PanelText(2).toStdString();
+    EXPECT_EQ(doc.LineText(6).mid(doc.CaretColumn(), 5).toStdString(), "<foo>");
+    EXPECT_TRUE(run.main->StatusBar()->PanelText(2).contains("line 7 column 22"));
+}
+
+// The finding's message stays while the caret is on its line and goes when it leaves it.
+TEST(FindingMarkers, TheMessageGoesWhenTheCaretLeavesTheLine) {
+    Checked run;
+    TMemoSource& doc = run.Open("page.html", kPage);
+    run.Validate();
+    doc.SetCaret(0, 0);
+    TDCMemo* view = run.main->View();
+    QTest::keyClick(view, Qt::Key_F8);
+    const QString shown = run.main->StatusBar()->PanelText(2);
+    ASSERT_TRUE(shown.startsWith("finding 1 of 5")) << shown.toStdString();
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(run.main->StatusBar()->PanelText(2), shown);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(run.main->StatusBar()->PanelText(2), QString());
+    // Another message written since stays.
+    QTest::keyClick(view, Qt::Key_F8);
+    run.main->StatusBar()->SetPanelText(2, "page.html saved...");
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(run.main->StatusBar()->PanelText(2).toStdString(), "page.html saved...");
+}
+
+// The keys of the commands added to the editor (F8, Shift+F8, Ctrl+M, the keys that work the
+// completion list) do not mark the document modified, and Validate HTML still runs after
+// them; every other key marks it, as always, and so do these keys with the commands off.
+TEST(FindingMarkers, AddedCommandsKeysDoNotMarkTheDocument) {
+    const auto pressed = [](TDCMemo* view, const std::function<void(TDCMemo*)>& press) {
+        press(view);
+        QCoreApplication::processEvents();
+    };
+    const struct {
+        const char* what;
+        std::function<void(TDCMemo*)> press;
+        bool marks;
+    } keys[] = {
+        {"F8", [](TDCMemo* v) { QTest::keyClick(v, Qt::Key_F8); }, false},
+        {"Shift+F8", [](TDCMemo* v) { QTest::keyClick(v, Qt::Key_F8, Qt::ShiftModifier); }, false},
+        {"Ctrl+M", [](TDCMemo* v) { QTest::keyClick(v, Qt::Key_M, Qt::ControlModifier); }, false},
+        {"Shift", [](TDCMemo* v) { QTest::keyClick(v, Qt::Key_Shift); }, true},
+        {"Ctrl", [](TDCMemo* v) { QTest::keyClick(v, Qt::Key_Control); }, true},
+        {"Shift+F3", [](TDCMemo* v) { QTest::keyClick(v, Qt::Key_F3, Qt::ShiftModifier); }, true},
+        {"Ctrl+Right", [](TDCMemo* v) { QTest::keyClick(v, Qt::Key_Right, Qt::ControlModifier); },
+         true},
+        {"Down", [](TDCMemo* v) { QTest::keyClick(v, Qt::Key_Down); }, true},
+    };
+    for (const bool on : {true, false}) {
+        for (const auto& key : keys) {
+            Checked run;
+            if (!on) {
+                run.main->ApplyEditorAssist(kAssistOff);
+            }
+            TMemoSource& doc = run.Open("page.html", kPage);
+            doc.SetCaret(7, 2);
+            ASSERT_FALSE(doc.IsModified());
+            pressed(run.main->View(), key.press);
+            EXPECT_EQ(doc.IsModified(), key.marks || !on) << key.what << (on ? "" : " (help off)");
+            if (on && !key.marks) {
+                run.Validate();
+                EXPECT_EQ(run.Lines(), (std::vector<int>{7, 8, 9})) << key.what;
+            }
+            run.main->ApplyEditorAssist(EditorAssist{});
+        }
+    }
+    // The keys that work an open completion list.
+    Checked run;
+    TMemoSource& doc = run.Open("page.html", kPage);
+    doc.SetCaret(6, 0);
+    QTest::keyClicks(run.main->View(), "<input ");
+    ASSERT_NE(run.main->View()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE), 0);
+    doc.SetModified(false);  // as if saved with the list open
+    for (const Qt::Key key :
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_Escape}) {
+        QTest::keyClick(run.main->View(), key);
+        EXPECT_FALSE(doc.IsModified()) << key;
+    }
+    EXPECT_EQ(run.main->View()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE), 0);
 }
 
 // An inserted line moves the markers below it; the next run replaces them all.
@@ -167,6 +277,7 @@ TEST(FindingMarkers, MarkersFollowTheTextAndAreReplacedAtTheNextRun) {
     EXPECT_EQ(run.Lines(), std::vector<int>{});
     QTest::keyClick(run.main->View(), Qt::Key_F8);
     EXPECT_EQ(run.main->StatusBar()->PanelText(2).toStdString(), "No findings in this document");
+    EXPECT_EQ(run.markers.FindingCount(doc), 0);
 }
 
 // A marked line joined to the one above (Backspace at its start) takes its messages there,

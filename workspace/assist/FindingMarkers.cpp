@@ -20,7 +20,22 @@ QString FindingStepText(const FindingStep& step) {
     if (step.count == 0) {
         return QStringLiteral("No findings in this document");
     }
-    return QStringLiteral("finding %1 of %2").arg(step.index).arg(step.count);
+    return QStringLiteral("finding %1 of %2: %3").arg(step.index).arg(step.count).arg(step.message);
+}
+
+int CheckerColumnInLine(const QString& lineText, int column, int tabSize) {
+    const int target = column - 1;  // the checker's column, from 0
+    int visual = 0;
+    int index = 0;
+    while (index < lineText.size() && visual < target) {
+        if (lineText[index] == QLatin1Char('\t') && tabSize > 0) {
+            visual = (visual / tabSize + 1) * tabSize;
+        } else {
+            ++visual;
+        }
+        ++index;
+    }
+    return index + qMax(0, target - visual);
 }
 
 TFindingMarkers::TFindingMarkers(TDCMemo& view, QObject* parent) : QObject(parent), view_(view) {
@@ -91,10 +106,9 @@ void TFindingMarkers::Place(TMemoSource& doc, const std::vector<Finding>& findin
                                   static_cast<long>(marker));
         if (at != line) {
             line = at;
-            lines.push_back({static_cast<int>(handle), finding->message});
-        } else {
-            lines.back().text += QLatin1Char('\n') + finding->message;
+            lines.push_back({static_cast<int>(handle), {}});
         }
+        lines.back().entries.push_back({finding->column, finding->message});
     }
     // The messages belong to the document, wherever it moves; a document that ends (closed,
     // another text loaded in its place) takes them with it.
@@ -156,10 +170,12 @@ QString TFindingMarkers::MessagesAt(const TMemoSource& doc, int line) const {
                                    [&](const LineMessages& entry) { return lineOf(entry) < line; });
     QString text;
     for (; it != lines.end() && lineOf(*it) == line; ++it) {
-        if (!text.isEmpty()) {
-            text += QLatin1Char('\n');
+        for (const LineMessages::Entry& entry : it->entries) {
+            if (!text.isEmpty()) {
+                text += QLatin1Char('\n');
+            }
+            text += entry.message;
         }
-        text += it->text;
     }
     return text;
 }
@@ -172,26 +188,75 @@ FindingStep TFindingMarkers::Previous(TMemoSource& doc) {
     return step(doc, false);
 }
 
+std::vector<TFindingMarkers::At> TFindingMarkers::places(const TMemoSource& doc) const {
+    std::vector<At> found;
+    const auto it = messages_.find(doc.DocumentId());
+    if (it == messages_.end()) {
+        return found;
+    }
+    QsciScintilla* engine = &TEngineAccess::Engine(doc);
+    for (const LineMessages& lineMessages : it->second) {
+        const long line = engine->SendScintilla(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE,
+                                                static_cast<unsigned long>(lineMessages.handle));
+        if (line < 0) {
+            continue;
+        }
+        const QString text = doc.LineText(static_cast<int>(line));
+        const std::size_t first = found.size();
+        for (const LineMessages::Entry& entry : lineMessages.entries) {
+            found.push_back(
+                {static_cast<int>(line), CheckerColumnInLine(text, entry.column), &entry});
+        }
+        // A line's findings by column, in the report's order on one column.
+        std::stable_sort(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),
+                         [](const At& a, const At& b) { return a.column < b.column; });
+    }
+    // Edits keep the lines in order, but a joined line's findings follow the line above's.
+    std::stable_sort(found.begin(), found.end(), [](const At& a, const At& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    return found;
+}
+
+int TFindingMarkers::FindingCount(const TMemoSource& doc) const {
+    return static_cast<int>(places(doc).size());
+}
+
 FindingStep TFindingMarkers::step(TMemoSource& doc, bool forward) {
     FindingStep result;
-    const std::vector<int> lines = MarkedLines(doc);
-    result.count = static_cast<int>(lines.size());
-    if (lines.empty()) {
+    const std::vector<At> found = places(doc);
+    result.count = static_cast<int>(found.size());
+    if (found.empty()) {
+        last_ = {};
         return result;
     }
-    const int caret = doc.CaretLine();
-    std::size_t i = 0;
-    if (forward) {
-        const auto it = std::upper_bound(lines.begin(), lines.end(), caret);
-        i = it == lines.end() ? 0 : static_cast<std::size_t>(it - lines.begin());
+    const int line = doc.CaretLine();
+    const int column = doc.CaretColumn();
+    const int count = result.count;
+    int i = 0;
+    if (last_.document == doc.DocumentId() && last_.line == line && last_.column == column &&
+        last_.index >= 0 && last_.index < count && found[last_.index].line == line &&
+        found[last_.index].column == column) {
+        // Still on the finding the last step went to: the one after (before) it.
+        i = (last_.index + (forward ? 1 : count - 1)) % count;
+    } else if (forward) {
+        const auto it = std::find_if(found.begin(), found.end(), [&](const At& place) {
+            return place.line > line || (place.line == line && place.column > column);
+        });
+        i = it == found.end() ? 0 : static_cast<int>(it - found.begin());
     } else {
-        const auto it = std::lower_bound(lines.begin(), lines.end(), caret);
-        i = it == lines.begin() ? lines.size() - 1
-                                : static_cast<std::size_t>(it - lines.begin()) - 1;
+        const auto it = std::find_if(found.rbegin(), found.rend(), [&](const At& place) {
+            return place.line < line || (place.line == line && place.column < column);
+        });
+        i = it == found.rend() ? count - 1 : static_cast<int>(found.rend() - it) - 1;
     }
-    result.line = lines[i];
-    result.index = static_cast<int>(i) + 1;
-    doc.SetCaret(result.line, 0);
+    const At& place = found[static_cast<std::size_t>(i)];
+    result.line = place.line;
+    result.column = place.column;
+    result.index = i + 1;
+    result.message = place.entry->message;
+    doc.SetCaret(place.line, place.column);
+    last_ = {doc.DocumentId(), place.line, place.column, i};
     return result;
 }
 

@@ -28,16 +28,26 @@ struct Finding {
     int line = 0;  // from 0
     Kind kind = Kind::Warning;
     QString message;  // the report line as the checker wrote it
+    int column = 1;   // the checker's column, from 1 (a tab counts to the next multiple of 8)
 };
 
-// Where F8 or Shift+F8 went: the line, and its place among the marked lines (from 1).
+// The character column (from 0) of the checker's `column` (from 1) in `lineText`: a tab takes
+// it to the next multiple of `tabSize`, as the checker counts; beyond the line's end the
+// column stands in the space after it.
+int CheckerColumnInLine(const QString& lineText, int column, int tabSize = 8);
+
+// Where F8 or Shift+F8 went: the finding's place, and its place among the document's findings
+// (from 1), in the order of their lines and columns.
 struct FindingStep {
     int line = -1;  // -1: the document has no findings
+    int column = 0;
     int index = 0;
     int count = 0;
+    QString message;
 };
 
-// The status bar text for a step: "finding 2 of 7", or that there is none.
+// The status bar text for a step: "finding 2 of 7: " and the checker's message, or that there
+// is none.
 QString FindingStepText(const FindingStep& step);
 
 class TFindingMarkers : public QObject {
@@ -68,17 +78,32 @@ class TFindingMarkers : public QObject {
     // The checker's messages for `line`, one a line; empty when it has none.
     QString MessagesAt(const TMemoSource& doc, int line) const;
 
-    // The next (previous) marked line after (before) the caret's, round the end; the caret goes
-    // to the start of that line.
+    // How many findings `doc` has (several can share a line).
+    int FindingCount(const TMemoSource& doc) const;
+
+    // The next (previous) finding after (before) the caret, round the end; the caret goes to
+    // the checker's line and column. From a finding F8 and Shift+F8 put the caret on, the next
+    // (previous) one in order, also on the same place.
     FindingStep Next(TMemoSource& doc);
     FindingStep Previous(TMemoSource& doc);
 
   private:
-    // The messages of one marked line, found again through its marker's handle.
+    // The findings of one marked line, found again through its marker's handle.
     struct LineMessages {
         int handle = -1;
-        QString text;
+        struct Entry {
+            int column = 1;  // the checker's
+            QString message;
+        };
+        std::vector<Entry> entries;  // in the report's order
     };
+    struct At {
+        int line = 0;
+        int column = 0;  // characters
+        const LineMessages::Entry* entry = nullptr;
+    };
+    // Every finding of `doc` where it stands now, in order.
+    std::vector<At> places(const TMemoSource& doc) const;
     FindingStep step(TMemoSource& doc, bool forward);
     void dwellStart(int position, int x, int y);
     void forget(const TMemoSource* doc);
@@ -87,6 +112,13 @@ class TFindingMarkers : public QObject {
     // keep).
     std::unordered_map<quint64, std::vector<LineMessages>> messages_;
     QSet<const TMemoSource*> followed_;  // buffers whose ended documents are forgotten
+    // The finding F8 or Shift+F8 last went to: its document, place and index.
+    struct Last {
+        quint64 document = 0;
+        int line = -1;
+        int column = -1;
+        int index = -1;
+    } last_;
     bool enabled_ = true;
     bool tipShown_ = false;
 };

@@ -335,6 +335,17 @@ class TDCMemo : public QsciScintilla {
     void SetFindingsMargin(bool on);
     bool FindingsMargin() const { return findingsMargin_; }
 
+    // The writing help's look at a key before the editor takes it: true when it dealt with the
+    // key itself (typing over a closing tag it wrote). The key still counts as pressed in the
+    // editor (keyDown).
+    void SetKeyTaker(std::function<bool(const QKeyEvent&)> take) { keyTaker_ = std::move(take); }
+    // The keys of the commands added beyond plain editing (stepping through the checker's
+    // findings, the matching tag): neither they nor a modifier held down for them count as
+    // keys pressed in the editor (no keyDown), and nor do the keys that work an open
+    // completion list (moving in it, choosing from it, closing it). Every other key does.
+    // None at first.
+    void SetQuietKeys(const QList<QKeyCombination>& keys) { quietKeys_ = keys; }
+
     // The lexer the view uses for `parser` (created on first use, nullptr for None).
     QsciLexer* LexerFor(SyntaxParser parser);
 
@@ -365,8 +376,11 @@ class TDCMemo : public QsciScintilla {
     void dwellEnd();
 
   protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // The other ways text comes in besides keys: they count as input for noteContent.
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -384,7 +398,15 @@ class TDCMemo : public QsciScintilla {
     // colouring or the markers changed (no input came and the length is the same).
     void noteContent();
     bool inputSinceUpdate_ = false;  // a key, input method, drop or menu since the last update
-    long lastLength_ = -1;           // the shown buffer's length at the last update
+    // Quiet keys: whether `event`, pressed now, works the open completion list; whether a
+    // modifier pressed now may be held for a quiet key.
+    bool worksCompletionList(const QKeyEvent& event);
+    bool mayHoldForQuietKey(const QKeyEvent& event) const;
+    void pressHeldModifier();  // the held modifier counts as a key pressed after all
+    std::function<bool(const QKeyEvent&)> keyTaker_;
+    QList<QKeyCombination> quietKeys_;
+    bool modifierHeld_ = false;  // a modifier pressed, not counted yet: it may be for a quiet key
+    long lastLength_ = -1;       // the shown buffer's length at the last update
     TMemoSource* source_ = nullptr;
     void noteLines();  // line number margin as wide as the line count needs
     // Brings the caret into view once the current handler is done: a button runs several

@@ -2,6 +2,7 @@
 // the status bar follows.
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciprinter.h>  // the view owns its printer
 
+#include <algorithm>
 #include <utility>
 
 #include "workspace/editor/EditorAdapter.h"
@@ -459,9 +461,114 @@ void TDCMemo::contextMenuEvent(QContextMenuEvent* event) {
     QsciScintilla::contextMenuEvent(event);
 }
 
+namespace {
+
+bool IsModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+           key == Qt::Key_Meta || key == Qt::Key_AltGr;
+}
+
+constexpr Qt::KeyboardModifiers kChordModifiers =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+Qt::KeyboardModifiers ModifierOfKey(int key) {
+    switch (key) {
+        case Qt::Key_Shift:
+            return Qt::ShiftModifier;
+        case Qt::Key_Control:
+            return Qt::ControlModifier;
+        case Qt::Key_Alt:
+            return Qt::AltModifier;
+        case Qt::Key_Meta:
+            return Qt::MetaModifier;
+        default:
+            return Qt::NoModifier;
+    }
+}
+
+}  // namespace
+
+bool TDCMemo::worksCompletionList(const QKeyEvent& event) {
+    if ((event.modifiers() & kChordModifiers) != Qt::NoModifier ||
+        SendScintilla(SCI_AUTOCACTIVE) == 0) {
+        return false;
+    }
+    switch (event.key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Escape:
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+            // Choosing; with nothing chosen the key does what it does without the list.
+            return SendScintilla(SCI_AUTOCGETCURRENT) >= 0;
+        default:
+            return false;
+    }
+}
+
+bool TDCMemo::mayHoldForQuietKey(const QKeyEvent& event) const {
+    const Qt::KeyboardModifiers held =
+        (event.modifiers() & kChordModifiers) | ModifierOfKey(event.key());
+    if (held == Qt::NoModifier) {
+        return false;
+    }
+    return std::any_of(quietKeys_.begin(), quietKeys_.end(), [held](QKeyCombination quiet) {
+        return (quiet.keyboardModifiers() & held) == held;
+    });
+}
+
+void TDCMemo::pressHeldModifier() {
+    if (modifierHeld_) {
+        modifierHeld_ = false;
+        emit keyDown();
+    }
+}
+
+bool TDCMemo::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && modifierHeld_) {
+        // The key pressed with the held modifier: a quiet key's shortcut leaves the modifier
+        // uncounted; any other key makes it count, before the key's own work (a Save that
+        // follows clears the mark as it would have).
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (!IsModifierKey(key->key())) {
+            const QKeyCombination combination(key->modifiers() & kChordModifiers,
+                                              static_cast<Qt::Key>(key->key()));
+            if (quietKeys_.contains(combination)) {
+                modifierHeld_ = false;
+            } else {
+                pressHeldModifier();
+            }
+        }
+    }
+    return QsciScintilla::event(event);
+}
+
 void TDCMemo::keyPressEvent(QKeyEvent* event) {
     inputSinceUpdate_ = true;
-    emit keyDown();
+    if (IsModifierKey(event->key())) {
+        // A modifier counts once it is clear that it was not held for a quiet key: at the
+        // next key, at its release, or when the editor loses the focus.
+        if (!(modifierHeld_ && event->isAutoRepeat())) {
+            const bool held = mayHoldForQuietKey(*event);
+            if (!held) {
+                modifierHeld_ = false;
+                emit keyDown();
+            } else {
+                modifierHeld_ = true;
+            }
+        }
+    } else {
+        modifierHeld_ = false;
+        if (!worksCompletionList(*event)) {
+            emit keyDown();
+        }
+    }
     switch (event->key()) {
         case Qt::Key_Up:
         case Qt::Key_Down:
@@ -475,13 +582,28 @@ void TDCMemo::keyPressEvent(QKeyEvent* event) {
         default:
             break;
     }
-    QsciScintilla::keyPressEvent(event);
+    if (!keyTaker_ || !keyTaker_(*event)) {
+        QsciScintilla::keyPressEvent(event);
+    }
     noteOvertype();
     noteCaret();
 }
 
+void TDCMemo::keyReleaseEvent(QKeyEvent* event) {
+    if (IsModifierKey(event->key()) && !event->isAutoRepeat()) {
+        pressHeldModifier();
+    }
+    QsciScintilla::keyReleaseEvent(event);
+}
+
+void TDCMemo::focusOutEvent(QFocusEvent* event) {
+    pressHeldModifier();
+    QsciScintilla::focusOutEvent(event);
+}
+
 void TDCMemo::mousePressEvent(QMouseEvent* event) {
     inputSinceUpdate_ = true;  // a middle click pastes the selection
+    modifierHeld_ = false;     // the press counts anyway
     emit mouseDown();
     caretXStale_ = false;
     QsciScintilla::mousePressEvent(event);

@@ -247,6 +247,21 @@ QFont PointSizedFont(const QFont& font) {
 
 }  // namespace
 
+bool IsServerPageExtension(const QString& path) {
+    static constexpr const char* kExtensions[] = {
+        "PHP",    "PHP3",   "PHP4",   "PHP5", "PHP7", "PHP8", "PHTML", "SHTML",
+        "SHTM",   "STM",    "XHTML",  "XHT",  "JSP",  "JSPX", "ASPX",  "ASCX",
+        "MASTER", "CSHTML", "VBHTML", "CFM",  "CFML", "RHTML"};
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        return false;
+    }
+    const QString ext = name.mid(dot + 1).toUpper();
+    return std::any_of(std::begin(kExtensions), std::end(kExtensions),
+                       [&](const char* known) { return ext == QLatin1String(known); });
+}
+
 SyntaxParser ParserForExtension(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));

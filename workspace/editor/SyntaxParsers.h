@@ -25,6 +25,13 @@ enum class SyntaxParser {
 // The parser for a file path by its extension, compared in upper case (".HTM" -> HTML, ...).
 SyntaxParser ParserForExtension(const QString& path);
 
+// Whether a file path names a page of HTML with server blocks that the extension table
+// colours by no rules of its own: PHP (.php, .php3 to .php8, .phtml), server-side includes
+// (.shtml, .shtm, .stm), XHTML (.xhtml, .xht), JSP (.jsp, .jspx), ASP.NET (.aspx, .ascx,
+// .master, .cshtml, .vbhtml), ColdFusion (.cfm, .cfml) and embedded Ruby (.rhtml). Compared in
+// upper case; the writing help works in them as in HTML pages.
+bool IsServerPageExtension(const QString& path);
+
 // What a style of a parser's lexer stands for in the program's colouring table: plain text
 // (whitespace, identifiers, delimiters) black, strings maroon, comments grey italic, numbers
 // and defines green, reserved words blue bold, HTML tags and their parameters blue.
