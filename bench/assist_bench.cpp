@@ -83,7 +83,13 @@ void TypeAtEnd(benchmark::State& state, const QByteArray& page, const QString& t
 // updates that follow it: the help's share of a key, free of the noise of painting. The
 // event loop turns once every 64 keys.
 void KeysWithoutPainting(benchmark::State& state, const QByteArray& page) {
+    // Arg 2: closing tags alone; 3: completion alone.
     Editor e(state.range(0) != 0);
+    if (e.assist) {
+        e.assist->SetCloseTags(state.range(0) != 3);
+        e.assist->SetCompletion(state.range(0) != 2);
+        e.assist->SetMatchTag(state.range(0) == 1);
+    }
     e.shown->LoadUtf8(page, tw::LineBreak::LF);
     e.view->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     QApplication::processEvents();
@@ -101,7 +107,7 @@ void KeysWithoutPainting(benchmark::State& state, const QByteArray& page) {
 void BM_KeyWorkOnBigPage(benchmark::State& state) {
     KeysWithoutPainting(state, Page(400000));
 }
-BENCHMARK(BM_KeyWorkOnBigPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyWorkOnBigPage)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void BM_KeyWorkOnW3(benchmark::State& state) {
     QFile file(qEnvironmentVariable("TW_BENCH_W3"));
@@ -111,12 +117,12 @@ void BM_KeyWorkOnW3(benchmark::State& state) {
     }
     KeysWithoutPainting(state, file.readAll());
 }
-BENCHMARK(BM_KeyWorkOnW3)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyWorkOnW3)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void BM_KeyWorkOnOneLinePage(benchmark::State& state) {
     KeysWithoutPainting(state, OneLine(500 * 1024));
 }
-BENCHMARK(BM_KeyWorkOnOneLinePage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyWorkOnOneLinePage)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // A key typed at the end of a 20 MB page of 400 000 lines.
 void BM_KeyOnBigPage(benchmark::State& state) {

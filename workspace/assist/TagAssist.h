@@ -48,10 +48,10 @@ class TTagAssist : public QObject {
     // How far before the window the start of a block is looked for: a script, style, comment
     // or server block that began further back than this (a quarter of a megabyte of script
     // before the caret) is taken for markup. The look stops at the first opener it meets, a few
-    // lines back on most pages; over the whole bound, on a page with no block in it, it costs
-    // about as much as the scan of the window (assist_bench: BM_LookBackWithNoBlock), and only
-    // on the keys that ask for the context (">", "</", a letter after "<", a space or a quote
-    // in a tag).
+    // lines back on most pages (under a microsecond); over the whole bound, on a page with no
+    // block in it, it costs about five scans of the window, some 0.2 ms (assist_bench:
+    // BM_LookBackWithNoBlock), and only on the keys that ask for the context (">", "</", a
+    // letter after "<", a space or a quote in a tag).
     static constexpr long kLookBackBytes = 256 * 1024;
     static constexpr int kMatchIndicator = 9;
     static constexpr int kWrittenIndicator = 10;  // the closing tags the help wrote
